@@ -1,0 +1,5 @@
+#pragma once
+
+// The headless command line. Returns the exit code, or -1 when the arguments name no command
+// and the app itself should start.
+int runCommandLine(int argc, char **argv);

@@ -1,0 +1,37 @@
+#include "main/root_view.h"
+
+#include "bridge/engine.h"
+#include "core/utils/logger.h"
+
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+void loadRootView(bridge::Engine &engine, RootView view)
+{
+    QQuickWindow *window = engine.window();
+    QQmlEngine *qml = engine.qmlEngine();
+    if (!window || !qml)
+        return;
+    const QUrl url(view == RootView::dashboard ? QStringLiteral("qrc:/copyloom/main/CopyloomApp.qml")
+                                               : QStringLiteral("qrc:/copyloom/main/PanelApp.qml"));
+    QQmlComponent component(qml, url);
+    QObject *root = component.create(qml->rootContext());
+    auto *item = qobject_cast<QQuickItem *>(root);
+    if (!item) {
+        Logger::error(QStringLiteral("Main"), QStringLiteral("root view failed"), component.errorString());
+        delete root;
+        return;
+    }
+    item->setParent(window->contentItem());
+    item->setParentItem(window->contentItem());
+    // The root view always fills the window.
+    auto fit = [item, window] { item->setSize(window->size()); };
+    fit();
+    QObject::connect(window, &QQuickWindow::widthChanged, item, fit);
+    QObject::connect(window, &QQuickWindow::heightChanged, item, fit);
+    if (view == RootView::dashboard)
+        window->setTitle(QStringLiteral("Copyloom"));
+}

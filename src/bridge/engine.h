@@ -1,0 +1,32 @@
+#pragma once
+
+#include "bridge/messenger.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QQmlEngine>
+#include <QQuickWindow>
+
+namespace bridge {
+
+// One UI engine: its name ("main" or "panel"), its message pipe, its QML engine and the window
+// its root view is drawn into. The host creates it; App's entry runs in it.
+class Engine : public QObject
+{
+    Q_OBJECT
+public:
+    Engine(QString name, QQmlEngine *qmlEngine, QQuickWindow *window, QObject *parent = nullptr);
+
+    const QString &name() const { return name_; }
+    Messenger *messenger() { return &messenger_; }
+    QQmlEngine *qmlEngine() const { return qmlEngine_; }
+    QQuickWindow *window() const { return window_; }
+
+private:
+    QString name_;
+    Messenger messenger_;
+    QPointer<QQmlEngine> qmlEngine_;
+    QPointer<QQuickWindow> window_;
+};
+
+} // namespace bridge

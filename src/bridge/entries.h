@@ -1,0 +1,20 @@
+#pragma once
+
+// The entries of the App library. The host links the library and calls these; it includes no
+// other App header, and App includes no host header.
+
+namespace bridge {
+class Engine;
+}
+
+namespace copyloom::entries {
+
+// Starts the dashboard in the main engine. Returns once start-up has been set going.
+void main(bridge::Engine &engine);
+// Starts the panel engine; it draws nothing until the host announces the panel.
+void panelMain(bridge::Engine &engine);
+// Runs a headless command line ("classify", "list", ...). Returns the exit code, or -1 when the
+// arguments name no command and the app itself should start.
+int command(int argc, char **argv);
+
+} // namespace copyloom::entries

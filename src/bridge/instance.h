@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+namespace bridge {
+
+// The local socket over which a second launch, or a headless command that changed the data,
+// talks to the running instance of this user session. One line per request:
+//   "activate"  bring the main window to the front
+//   "refresh"   reload the lists of both engines
+QString instanceSocketName();
+
+} // namespace bridge

@@ -1,0 +1,15 @@
+#include "EngineHost.h"
+
+EngineHost::EngineHost(const QString &name, std::unique_ptr<QQuickWindow> window)
+    : window_(std::move(window)), qml_(std::make_unique<QQmlEngine>())
+{
+    engine_ = std::make_unique<bridge::Engine>(name, qml_.get(), window_.get());
+}
+
+EngineHost::~EngineHost()
+{
+    // The engine's state goes first, then the views, then the QML engine they were made by.
+    engine_.reset();
+    window_.reset();
+    qml_.reset();
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "EngineHost.h"
+
+#include <QObject>
+
+#include <memory>
+
+// The main window and everything the host builds while it loads: the main engine, the panel
+// engine and the host objects that serve their channels.
+class MainWindow : public QObject
+{
+    Q_OBJECT
+public:
+    explicit MainWindow(const AppEntries &entries, QObject *parent = nullptr);
+    ~MainWindow() override;
+
+    bridge::Engine &mainEngine() { return main_->engine(); }
+    bridge::Engine &panelEngine() { return panel_->engine(); }
+    QQuickWindow *window() const { return main_->window(); }
+
+    void bringToFront();
+
+private:
+    std::unique_ptr<EngineHost> main_;
+    std::unique_ptr<EngineHost> panel_;
+};
