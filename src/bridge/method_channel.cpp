@@ -94,7 +94,10 @@ QCoro::Task<MethodResult> MethodChannel::call(QString method, Value arguments)
         }
         MethodResult await_resume() { return std::move(result); }
     };
-    co_return co_await ReplyAwaiter{this, std::move(method), std::move(arguments), {}};
+    // A named awaiter: temporaries inside co_await expressions are miscompiled by some GCC versions.
+    ReplyAwaiter awaiter{this, std::move(method), std::move(arguments), {}};
+    MethodResult result = co_await awaiter;
+    co_return result;
 }
 
 } // namespace bridge

@@ -64,7 +64,7 @@ TEST(Codec, UsesTheStandardWireLayout)
     EXPECT_EQ(bridge::encodeMessage(Value("ab")), bytes({7, 2, 'a', 'b'}));
     // a double inside a list is aligned to 8 bytes from the message start
     EXPECT_EQ(bridge::encodeMessage(Value(ValueList{1.0})),
-              bytes({12, 1, 6, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xf0, 0x3f}));
+              bytes({12, 1, 6, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xf0, 0x3f}));
     // sizes of 254 and more take the 254 + uint16 form
     const QByteArray encoded = bridge::encodeMessage(Value(QByteArray(300, 'q')));
     EXPECT_EQ(encoded.left(4), bytes({8, 254, 0x2c, 0x01}));

@@ -6,6 +6,8 @@
 int main(int argc, char **argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
+    if (::testing::GTEST_FLAG(list_tests))
+        return RUN_ALL_TESTS(); // listing needs no display
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("copyloom"));
     QApplication::setQuitOnLastWindowClosed(false);

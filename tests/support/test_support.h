@@ -10,32 +10,47 @@
 
 namespace testing_support {
 
+namespace detail {
+
+// Parameters, not lambda captures: a coroutine's frame keeps its parameters alive.
+template<typename T>
+QCoro::Task<> store(QCoro::Task<T> task, std::optional<T> *result, bool *done)
+{
+    *result = co_await std::move(task);
+    *done = true;
+}
+
+inline QCoro::Task<> finish(QCoro::Task<> task, bool *done)
+{
+    co_await std::move(task);
+    *done = true;
+}
+
+inline void spinUntil(const bool &done, int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!done && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+}
+
+} // namespace detail
+
 // Runs the event loop until the task finishes (or the deadline passes) and returns its result.
 template<typename T>
 std::optional<T> await(QCoro::Task<T> task, int timeoutMs = 10000)
 {
     std::optional<T> result;
     bool done = false;
-    auto runner = [&]() -> QCoro::Task<> {
-        result = co_await std::move(task);
-        done = true;
-    }();
-    QDeadlineTimer deadline(timeoutMs);
-    while (!done && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+    auto runner = detail::store(std::move(task), &result, &done);
+    detail::spinUntil(done, timeoutMs);
     return result;
 }
 
 inline bool await(QCoro::Task<> task, int timeoutMs = 10000)
 {
     bool done = false;
-    auto runner = [&]() -> QCoro::Task<> {
-        co_await std::move(task);
-        done = true;
-    }();
-    QDeadlineTimer deadline(timeoutMs);
-    while (!done && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+    auto runner = detail::finish(std::move(task), &done);
+    detail::spinUntil(done, timeoutMs);
     return done;
 }
 
