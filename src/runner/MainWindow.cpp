@@ -25,6 +25,7 @@ MainWindow::~MainWindow() = default;
 void MainWindow::bringToFront()
 {
     QQuickWindow *w = window();
+    w->setWindowStates(w->windowStates() & ~Qt::WindowMinimized);
     w->show();
     w->raise();
     w->requestActivate();

@@ -1,0 +1,87 @@
+#include "app_process.h"
+
+#include <QDir>
+
+AppProcess::AppProcess()
+{
+    process_.setProcessEnvironment(environment());
+    process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+}
+
+AppProcess::~AppProcess()
+{
+    if (process_.state() != QProcess::NotRunning) {
+        process_.terminate();
+        if (!process_.waitForFinished(5000)) {
+            process_.kill();
+            process_.waitForFinished(2000);
+        }
+    }
+}
+
+QProcessEnvironment AppProcess::environment() const
+{
+    auto env = QProcessEnvironment::systemEnvironment();
+    const QString home = home_.path();
+    env.insert("HOME", home);
+    env.insert("XDG_CONFIG_HOME", home + "/.config");
+    env.insert("XDG_DATA_HOME", home + "/.local/share");
+    env.insert("XDG_CACHE_HOME", home + "/.cache");
+    QDir(home).mkpath(".config");
+    QDir(home).mkpath(".local/share");
+    return env;
+}
+
+void AppProcess::start(const QStringList &args)
+{
+    process_.start(QStringLiteral(COPYLOOM_BINARY), args);
+    process_.waitForStarted(5000);
+}
+
+AppProcess::Result AppProcess::run(const QStringList &args, const QByteArray &input, int timeoutMs) const
+{
+    QProcess p;
+    p.setProcessEnvironment(environment());
+    p.start(QStringLiteral(COPYLOOM_BINARY), args);
+    p.waitForStarted(5000);
+    if (!input.isEmpty())
+        p.write(input);
+    p.closeWriteChannel();
+    if (!p.waitForFinished(timeoutMs)) {
+        p.kill();
+        p.waitForFinished(2000);
+        return {-1, p.readAllStandardOutput(), p.readAllStandardError()};
+    }
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
+            p.readAllStandardError()};
+}
+
+namespace {
+
+QString toolOutput(const QString &program, const QStringList &args)
+{
+    QProcess p;
+    p.start(program, args);
+    p.waitForFinished(5000);
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
+} // namespace
+
+std::optional<QString> visibleWindowNamed(const QString &name)
+{
+    const QString ids = toolOutput("xdotool", {"search", "--onlyvisible", "--name", "^" + name + "$"});
+    if (ids.isEmpty())
+        return std::nullopt;
+    return ids.split('\n').first();
+}
+
+QString activeWindowName()
+{
+    return toolOutput("xdotool", {"getactivewindow", "getwindowname"});
+}
+
+void runTool(const QString &program, const QStringList &args)
+{
+    toolOutput(program, args);
+}

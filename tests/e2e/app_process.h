@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <optional>
+
+// The copyloom executable run as a user would, with a home folder of its own.
+class AppProcess
+{
+public:
+    AppProcess();
+    ~AppProcess();
+
+    QString home() const { return home_.path(); }
+    QProcessEnvironment environment() const;
+
+    void start(const QStringList &args = {});
+    QProcess &process() { return process_; }
+
+    // Runs copyloom with the arguments to completion in the same home; returns exit code and output.
+    struct Result
+    {
+        int exitCode = -1;
+        QByteArray out;
+        QByteArray err;
+    };
+    Result run(const QStringList &args, const QByteArray &input = {}, int timeoutMs = 20000) const;
+
+private:
+    QTemporaryDir home_;
+    QProcess process_;
+};
+
+// X11 window look-ups through xdotool.
+std::optional<QString> visibleWindowNamed(const QString &name);
+QString activeWindowName();
+void runTool(const QString &program, const QStringList &args);

@@ -1,0 +1,54 @@
+#include "app_process.h"
+#include "test_support.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using testing_support::waitUntil;
+
+TEST(Launch, HelpAndVersionNeedNoDisplay)
+{
+    AppProcess app;
+    QProcessEnvironment env = app.environment();
+    for (const char *arg : {"--help", "--version"}) {
+        QProcess p;
+        env.remove("DISPLAY");
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(COPYLOOM_BINARY), {arg});
+        ASSERT_TRUE(p.waitForFinished(10000)) << arg;
+        EXPECT_EQ(p.exitCode(), 0) << arg;
+        EXPECT_TRUE(p.readAllStandardOutput().contains("copyloom")) << arg;
+    }
+    EXPECT_NE(app.run({"no-such-command"}).exitCode, 0);
+}
+
+TEST(Launch, MainWindowShowsAndSurvivesClosing)
+{
+    AppProcess app;
+    app.start();
+    ASSERT_TRUE(waitUntil([] { return visibleWindowNamed("Copyloom").has_value(); }, 20000));
+    const QString id = *visibleWindowNamed("Copyloom");
+    const QStringList geometry = [&] {
+        QProcess p;
+        p.start("xdotool", {"getwindowgeometry", id});
+        p.waitForFinished(5000);
+        return QString::fromUtf8(p.readAllStandardOutput()).split('\n');
+    }();
+    ASSERT_GE(geometry.size(), 3);
+    EXPECT_TRUE(geometry[2].contains("1180x760")) << geometry.join('|').toStdString();
+
+    // Closing the window hides it; the app keeps running.
+    runTool("xdotool", {"windowactivate", "--sync", id});
+    runTool("xdotool", {"key", "--window", id, "alt+F4"});
+    ASSERT_TRUE(waitUntil([] { return !visibleWindowNamed("Copyloom").has_value(); }, 10000));
+    QTest::qWait(300);
+    EXPECT_EQ(app.process().state(), QProcess::Running);
+
+    // A second launch brings the running instance's window back and exits 0.
+    const auto second = app.run({});
+    EXPECT_EQ(second.exitCode, 0);
+    EXPECT_TRUE(waitUntil([] { return visibleWindowNamed("Copyloom").has_value(); }, 10000));
+    EXPECT_TRUE(waitUntil([] { return activeWindowName() == "Copyloom"; }, 10000)) << activeWindowName().toStdString();
+    EXPECT_EQ(app.process().state(), QProcess::Running);
+}
