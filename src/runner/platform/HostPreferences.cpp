@@ -1,0 +1,60 @@
+#include "platform/HostPreferences.h"
+
+#include "bridge/preferences_location.h"
+
+#include <QSettings>
+
+namespace HostPreferences {
+
+std::optional<QVariant> value(const QString &key)
+{
+    QSettings settings(bridge::preferencesFilePath(), QSettings::IniFormat);
+    const QString storedKey = bridge::preferencesKey(key);
+    if (!settings.contains(storedKey))
+        return std::nullopt;
+    return settings.value(storedKey);
+}
+
+bool boolValue(const QString &key, bool defaultValue)
+{
+    const auto v = value(key);
+    if (!v)
+        return defaultValue;
+    // The INI format keeps a bool as the text "true" or "false".
+    if (v->typeId() == QMetaType::QString) {
+        const QString s = v->toString().trimmed().toLower();
+        if (s == QLatin1String("true") || s == QLatin1String("1"))
+            return true;
+        if (s == QLatin1String("false") || s == QLatin1String("0"))
+            return false;
+        return defaultValue;
+    }
+    return v->toBool();
+}
+
+std::optional<QString> stringValue(const QString &key)
+{
+    const auto v = value(key);
+    if (!v || !v->canConvert<QString>())
+        return std::nullopt;
+    return v->toString();
+}
+
+std::optional<qint64> intValue(const QString &key)
+{
+    const auto v = value(key);
+    if (!v)
+        return std::nullopt;
+    bool ok = false;
+    const qint64 n = v->toLongLong(&ok);
+    return ok ? std::optional<qint64>(n) : std::nullopt;
+}
+
+void setBool(const QString &key, bool value)
+{
+    QSettings settings(bridge::preferencesFilePath(), QSettings::IniFormat);
+    settings.setValue(bridge::preferencesKey(key), value);
+    settings.sync();
+}
+
+} // namespace HostPreferences

@@ -1,0 +1,64 @@
+#include "platform/x11/X11Connection.h"
+
+#include <QGuiApplication>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace X11Connection {
+
+xcb_connection_t *connection()
+{
+    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
+
+xcb_window_t rootWindow()
+{
+    xcb_connection_t *c = connection();
+    if (!c)
+        return XCB_NONE;
+    return xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+}
+
+xcb_atom_t atom(const char *name)
+{
+    xcb_connection_t *c = connection();
+    if (!c)
+        return XCB_NONE;
+    auto cookie = xcb_intern_atom(c, 0, uint16_t(qstrlen(name)), name);
+    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(c, cookie, nullptr);
+    if (!reply)
+        return XCB_NONE;
+    const xcb_atom_t a = reply->atom;
+    std::free(reply);
+    return a;
+}
+
+std::optional<QByteArray> property(xcb_window_t window, xcb_atom_t property, xcb_atom_t type)
+{
+    xcb_connection_t *c = connection();
+    if (!c || window == XCB_NONE)
+        return std::nullopt;
+    auto cookie = xcb_get_property(c, 0, window, property, type, 0, 1 << 16);
+    xcb_get_property_reply_t *reply = xcb_get_property_reply(c, cookie, nullptr);
+    if (!reply)
+        return std::nullopt;
+    std::optional<QByteArray> value;
+    if (reply->type != XCB_NONE)
+        value = QByteArray(static_cast<const char *>(xcb_get_property_value(reply)), xcb_get_property_value_length(reply));
+    std::free(reply);
+    return value;
+}
+
+std::optional<xcb_window_t> windowProperty(xcb_window_t window, const char *name)
+{
+    const auto data = property(window, atom(name), XCB_ATOM_WINDOW);
+    if (!data || data->size() < int(sizeof(xcb_window_t)))
+        return std::nullopt;
+    xcb_window_t w;
+    std::memcpy(&w, data->constData(), sizeof w);
+    return w;
+}
+
+} // namespace X11Connection

@@ -1,0 +1,145 @@
+#include "platform/x11/X11GlobalHotkey.h"
+
+#include "platform/x11/X11Connection.h"
+
+#include <QCoreApplication>
+
+#include <xcb/xcb_keysyms.h>
+
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+constexpr xcb_keysym_t numLockKeysym = 0xff7f;
+constexpr xcb_keysym_t altLeftKeysym = 0xffe9;
+constexpr xcb_keysym_t superLeftKeysym = 0xffeb;
+
+// Which modifier bit (Mod1..Mod5) carries the key with this keysym; fallback when none does.
+std::uint16_t modifierBitFor(xcb_connection_t *c, xcb_key_symbols_t *symbols, xcb_keysym_t keysym, std::uint16_t fallback)
+{
+    xcb_get_modifier_mapping_reply_t *reply = xcb_get_modifier_mapping_reply(c, xcb_get_modifier_mapping(c), nullptr);
+    if (!reply)
+        return fallback;
+    const xcb_keycode_t *codes = xcb_get_modifier_mapping_keycodes(reply);
+    const int perModifier = reply->keycodes_per_modifier;
+    std::uint16_t bit = 0;
+    for (int modifier = 3; modifier < 8 && !bit; ++modifier) { // Mod1 .. Mod5
+        for (int i = 0; i < perModifier && !bit; ++i) {
+            const xcb_keycode_t code = codes[modifier * perModifier + i];
+            for (int column = 0; code && column < 4; ++column) {
+                if (xcb_key_symbols_get_keysym(symbols, code, column) == keysym) {
+                    bit = std::uint16_t(1 << modifier);
+                    break;
+                }
+            }
+        }
+    }
+    std::free(reply);
+    return bit ? bit : fallback;
+}
+
+} // namespace
+
+X11GlobalHotkey::X11GlobalHotkey(QObject *parent) : QObject(parent)
+{
+    QCoreApplication::instance()->installNativeEventFilter(this);
+}
+
+X11GlobalHotkey::~X11GlobalHotkey()
+{
+    release();
+    if (QCoreApplication::instance())
+        QCoreApplication::instance()->removeNativeEventFilter(this);
+}
+
+X11GlobalHotkey::LockMasks X11GlobalHotkey::lockMasks() const
+{
+    xcb_connection_t *c = X11Connection::connection();
+    xcb_key_symbols_t *symbols = xcb_key_symbols_alloc(c);
+    const LockMasks masks{modifierBitFor(c, symbols, numLockKeysym, XCB_MOD_MASK_2), XCB_MOD_MASK_LOCK};
+    xcb_key_symbols_free(symbols);
+    return masks;
+}
+
+bool X11GlobalHotkey::grab(std::uint32_t keysym, HotkeyKeys::Modifiers modifiers)
+{
+    release();
+    xcb_connection_t *c = X11Connection::connection();
+    if (!c)
+        return false;
+    xcb_key_symbols_t *symbols = xcb_key_symbols_alloc(c);
+    xcb_keycode_t *codes = xcb_key_symbols_get_keycode(symbols, keysym);
+    const xcb_keycode_t keycode = codes ? codes[0] : 0;
+    std::free(codes);
+    std::uint16_t mask = 0;
+    if (modifiers.shift)
+        mask |= XCB_MOD_MASK_SHIFT;
+    if (modifiers.control)
+        mask |= XCB_MOD_MASK_CONTROL;
+    if (modifiers.alt)
+        mask |= modifierBitFor(c, symbols, altLeftKeysym, XCB_MOD_MASK_1);
+    if (modifiers.super)
+        mask |= modifierBitFor(c, symbols, superLeftKeysym, XCB_MOD_MASK_4);
+    xcb_key_symbols_free(symbols);
+    if (keycode == 0)
+        return false;
+
+    const LockMasks locks = lockMasks();
+    const std::uint16_t variants[] = {0, locks.numLock, locks.capsLock, std::uint16_t(locks.numLock | locks.capsLock)};
+    std::vector<xcb_void_cookie_t> cookies;
+    for (std::uint16_t variant : variants)
+        cookies.push_back(xcb_grab_key_checked(c, 1, X11Connection::rootWindow(), mask | variant, keycode,
+                                               XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
+    bool refused = false;
+    for (const xcb_void_cookie_t &cookie : cookies) {
+        if (xcb_generic_error_t *error = xcb_request_check(c, cookie)) {
+            refused = true;
+            std::free(error);
+        }
+    }
+    keycode_ = keycode;
+    mask_ = mask;
+    ignoredMask_ = locks.numLock | locks.capsLock;
+    if (refused) {
+        release();
+        return false;
+    }
+    return true;
+}
+
+void X11GlobalHotkey::release()
+{
+    xcb_connection_t *c = X11Connection::connection();
+    if (!c || keycode_ == 0)
+        return;
+    const std::uint16_t variants[] = {0, std::uint16_t(ignoredMask_ & XCB_MOD_MASK_LOCK),
+                                      std::uint16_t(ignoredMask_ & ~XCB_MOD_MASK_LOCK), ignoredMask_};
+    for (std::uint16_t variant : variants)
+        xcb_ungrab_key(c, keycode_, X11Connection::rootWindow(), mask_ | variant);
+    xcb_flush(c);
+    keycode_ = 0;
+}
+
+bool X11GlobalHotkey::nativeEventFilter(const QByteArray &eventType, void *message, qintptr *)
+{
+    if (keycode_ == 0 || eventType != "xcb_generic_event_t")
+        return false;
+    const auto *event = static_cast<xcb_generic_event_t *>(message);
+    const std::uint8_t type = event->response_type & ~0x80;
+    if (type != XCB_KEY_PRESS && type != XCB_KEY_RELEASE)
+        return false;
+    const auto *key = reinterpret_cast<const xcb_key_press_event_t *>(event);
+    if (key->detail != keycode_ || key->event != X11Connection::rootWindow()
+        || (key->state & ~ignoredMask_ & 0xff) != mask_)
+        return false;
+    if (type == XCB_KEY_RELEASE) {
+        lastRelease_ = key->time;
+        return true;
+    }
+    // Key repeat sends a release and a press with the same time stamp; only a real press counts.
+    if (key->time == lastRelease_ && lastRelease_ != 0)
+        return true;
+    QMetaObject::invokeMethod(this, &X11GlobalHotkey::triggered, Qt::QueuedConnection);
+    return true;
+}
