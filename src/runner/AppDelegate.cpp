@@ -43,6 +43,7 @@ bool AppDelegate::claimInstance()
 void AppDelegate::start()
 {
     mainWindow_ = std::make_unique<MainWindow>(entries_);
+    connect(this, &AppDelegate::refreshRequested, mainWindow_.get(), &MainWindow::refreshLists);
 }
 
 void AppDelegate::reopen()

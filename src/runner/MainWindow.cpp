@@ -1,5 +1,7 @@
 #include "MainWindow.h"
 
+#include "bridge/method_channel.h"
+
 #include <QQuickWindow>
 
 MainWindow::MainWindow(const AppEntries &entries, QObject *parent) : QObject(parent)
@@ -29,4 +31,12 @@ void MainWindow::bringToFront()
     w->show();
     w->raise();
     w->requestActivate();
+}
+
+void MainWindow::refreshLists()
+{
+    bridge::MethodChannel(mainEngine().messenger(), bridge::Messenger::Side::Host, QStringLiteral("com.snipwell/statusbar"))
+        .invokeMethod(QStringLiteral("refreshDashboard"));
+    bridge::MethodChannel(panelEngine().messenger(), bridge::Messenger::Side::Host, QStringLiteral("com.snipwell/panel"))
+        .invokeMethod(QStringLiteral("refresh"));
 }

@@ -20,6 +20,8 @@ public:
     QQuickWindow *window() const { return main_->window(); }
 
     void bringToFront();
+    // Tells both engines to reload their lists (after a headless command changed the data).
+    void refreshLists();
 
 private:
     std::unique_ptr<EngineHost> main_;
