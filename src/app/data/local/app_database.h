@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+namespace bridge {
+class Engine;
+}
+
+class AnalyticsSink;
+class BoardDao;
+class ClipboardDao;
+class CloudSyncNotifier;
+class SqliteConnection;
+
+// The clip database of one engine: one connection to snipwell_db/snipwell.sqlite, opened and
+// migrated just before its first statement, and the two data-access objects over it.
+class AppDatabase : public QObject
+{
+    Q_OBJECT
+public:
+    // A database over the given file; nothing is opened until the first statement.
+    explicit AppDatabase(QString path, QObject *parent = nullptr);
+    ~AppDatabase() override;
+
+    // The engine's instance, made on the first call (with its folder) and kept while the engine lives.
+    static AppDatabase *getInstance(bridge::Engine &engine);
+    // $XDG_DATA_HOME/copyloom/snipwell_db/snipwell.sqlite; creates the folder.
+    static QString defaultPath();
+
+    const QString &path() const { return path_; }
+    // The open connection; the first call opens and migrates the file and throws when that fails.
+    SqliteConnection &connection();
+
+    ClipboardDao &clipboardDao();
+    BoardDao &boardDao();
+
+    // Where the stores send cloud notices and usage events; both do nothing until set.
+    CloudSyncNotifier &cloudSync() const { return *cloudSync_; }
+    void setCloudSync(std::shared_ptr<CloudSyncNotifier> notifier);
+    AnalyticsSink &analytics() const { return *analytics_; }
+    void setAnalytics(std::shared_ptr<AnalyticsSink> sink);
+
+    // The current time as the stores see it; tests move it.
+    QDateTime now() const { return clock_(); }
+    void setClock(std::function<QDateTime()> clock) { clock_ = std::move(clock); }
+
+private:
+    QString path_;
+    std::unique_ptr<SqliteConnection> connection_;
+    std::unique_ptr<ClipboardDao> clipboardDao_;
+    std::unique_ptr<BoardDao> boardDao_;
+    std::shared_ptr<CloudSyncNotifier> cloudSync_;
+    std::shared_ptr<AnalyticsSink> analytics_;
+    std::function<QDateTime()> clock_;
+};

@@ -1,0 +1,483 @@
+#include "data/local/clipboard_dao.h"
+
+#include "data/local/app_database.h"
+#include "data/local/image_storage.h"
+#include "data/local/record_rows.h"
+#include "data/local/started_call.h"
+#include "data/local/store_listeners.h"
+
+#include <QHash>
+
+using RecordRows::placeholders;
+using RecordRows::selectClips;
+
+namespace {
+
+const QString clipsTable = QStringLiteral("clipboard_items_table");
+
+const QString searchColumnsMatch = QStringLiteral(
+    "(text_content LIKE ?1 ESCAPE '\\' OR image_file_name LIKE ?1 ESCAPE '\\' OR source_detail LIKE ?1 "
+    "ESCAPE '\\' OR og_title LIKE ?1 ESCAPE '\\' OR og_description LIKE ?1 ESCAPE '\\' OR custom_title "
+    "LIKE ?1 ESCAPE '\\' OR tags LIKE ?1 ESCAPE '\\')");
+
+QString hiddenCondition()
+{
+    return QStringLiteral("(is_vault_item = 1 OR type IN %1)").arg(RecordRows::sensitiveKindList());
+}
+
+QStringList typeNames(const QList<ClipboardItemType> &types)
+{
+    QStringList names;
+    for (auto type : types)
+        names.append(ClipboardItemTypes::name(type));
+    return names;
+}
+
+bool hasText(const ClipboardItem &item)
+{
+    return item.textContent && !item.textContent->trimmed().isEmpty();
+}
+
+bool hasPersistableContent(const ClipboardItem &item)
+{
+    return (item.imageBytes && !item.imageBytes->isEmpty()) || hasText(item);
+}
+
+const QString insertColumns = QStringLiteral(
+    "id, type, text_content, image_path, image_file_name, captured_at, is_pinned, is_vault_item, "
+    "detected_language, color_hex, board_id, source_app, source_url, source_detail, deleted_at, og_title, "
+    "og_description, custom_title, tags, last_pasted_at, recovery_key_id");
+
+std::vector<SqlValue> rowValues(const ClipboardItem &i)
+{
+    return {i.id, ClipboardItemTypes::name(i.type), i.textContent, i.imagePath, i.imageFileName, i.capturedAt,
+            i.isPinned, i.isVaultItem, i.detectedLanguage, i.colorHex, i.boardId, i.sourceApp, i.sourceUrl,
+            i.sourceDetail, i.deletedAt, i.ogTitle, i.ogDescription, i.customTitle, i.tags, i.lastPastedAt,
+            i.recoveryKeyId};
+}
+
+void insertRow(SqliteConnection &db, const ClipboardItem &item)
+{
+    db.execute(QStringLiteral("INSERT INTO clipboard_items_table (%1) VALUES (%2)")
+                   .arg(insertColumns, placeholders(21)),
+               rowValues(item));
+}
+
+} // namespace
+
+ClipboardDao::ClipboardDao(AppDatabase &database) : database_(database) {}
+
+QString ClipboardDao::likePattern(const QString &query)
+{
+    QString escaped = query;
+    escaped.replace(u'\\', QStringLiteral("\\\\"));
+    escaped.replace(u'%', QStringLiteral("\\%"));
+    escaped.replace(u'_', QStringLiteral("\\_"));
+    return u'%' + escaped + u'%';
+}
+
+ClipboardDao::ItemsQuery ClipboardDao::watchItems(const QString &where, int limit, std::vector<SqlValue> values,
+                                                  const char *order)
+{
+    auto &db = database_.connection();
+    const QString sql = QStringLiteral("SELECT * FROM clipboard_items_table WHERE %1 ORDER BY %2 DESC LIMIT ?")
+                            .arg(where, QLatin1String(order));
+    values.emplace_back(limit);
+    return std::make_shared<LiveQuery<QList<ClipboardItem>>>(
+        &db, QSet<QString>{clipsTable}, [&db, sql, values] { return selectClips(db, sql, values); });
+}
+
+ClipboardDao::ItemsQuery ClipboardDao::watchAllItems(int limit)
+{
+    return watchItems(QStringLiteral("deleted_at IS NULL"), limit);
+}
+
+ClipboardDao::ItemsQuery ClipboardDao::watchPinnedItems(int limit)
+{
+    return watchItems(QStringLiteral("deleted_at IS NULL AND is_pinned = 1"), limit);
+}
+
+ClipboardDao::ItemsQuery ClipboardDao::watchItemsByType(ClipboardItemType type, int limit)
+{
+    return watchItems(QStringLiteral("deleted_at IS NULL AND type = ?"), limit, {ClipboardItemTypes::name(type)});
+}
+
+ClipboardDao::ItemsQuery ClipboardDao::watchVaultItems(int limit)
+{
+    return watchItems(QStringLiteral("deleted_at IS NULL AND is_vault_item = 1"), limit);
+}
+
+ClipboardDao::ItemsQuery ClipboardDao::watchHiddenItems(int limit)
+{
+    return watchItems(QStringLiteral("deleted_at IS NULL AND ") + hiddenCondition(), limit);
+}
+
+ClipboardDao::ItemsQuery ClipboardDao::watchTrashedItems(int limit)
+{
+    return watchItems(QStringLiteral("deleted_at IS NOT NULL"), limit, {}, "deleted_at");
+}
+
+ClipboardDao::ItemsQuery ClipboardDao::watchLatestCopiedForQuickSearch()
+{
+    return watchItems(QStringLiteral("deleted_at IS NULL AND type NOT IN ") + RecordRows::sensitiveKindList(),
+                      quickSearchRecentLimit);
+}
+
+LiveQueryPtr<int> ClipboardDao::watchTodayCount()
+{
+    auto &db = database_.connection();
+    const QDateTime midnight(database_.now().date(), QTime(0, 0));
+    return std::make_shared<LiveQuery<int>>(&db, QSet<QString>{clipsTable}, [&db, midnight] {
+        auto query = db.prepare(QStringLiteral(
+            "SELECT COUNT(*) FROM clipboard_items_table WHERE deleted_at IS NULL AND captured_at >= ?"));
+        query.bind({midnight});
+        query.next();
+        return int(query.firstInteger());
+    });
+}
+
+QList<ClipboardItem> ClipboardDao::searchItems(const QString &query, const QList<ClipboardItemType> &excludeTypes)
+{
+    const QStringList excluded = typeNames(excludeTypes);
+    QString sql = QStringLiteral("SELECT * FROM clipboard_items_table WHERE deleted_at IS NULL AND ") + searchColumnsMatch;
+    std::vector<SqlValue> values{likePattern(query)};
+    if (!excluded.isEmpty()) {
+        sql += QStringLiteral(" AND type NOT IN (%1)").arg(placeholders(excluded.size()));
+        values.insert(values.end(), excluded.begin(), excluded.end());
+    }
+    sql += QStringLiteral(" ORDER BY captured_at DESC LIMIT %1").arg(searchLimit);
+    return selectClips(database_.connection(), sql, values);
+}
+
+QList<ClipboardItem> ClipboardDao::getActiveItemsBySourceApp(const QString &sourceApp)
+{
+    return selectClips(database_.connection(),
+                       QStringLiteral("SELECT * FROM clipboard_items_table WHERE deleted_at IS NULL AND source_app = ?"),
+                       {sourceApp});
+}
+
+QList<ClipboardItem> ClipboardDao::getItemsByIds(const QStringList &ids)
+{
+    QStringList unique;
+    QSet<QString> seen;
+    for (const QString &id : ids) {
+        if (!seen.contains(id)) {
+            seen.insert(id);
+            unique.append(id);
+        }
+    }
+    QHash<QString, ClipboardItem> found;
+    for (qsizetype start = 0; start < unique.size(); start += idChunk) {
+        const QStringList chunk = unique.mid(start, idChunk);
+        const auto items = selectClips(database_.connection(),
+                                       QStringLiteral("SELECT * FROM clipboard_items_table WHERE id IN (%1)")
+                                           .arg(placeholders(chunk.size())),
+                                       RecordRows::values(chunk));
+        for (const auto &item : items)
+            found.insert(item.id, item);
+    }
+    QList<ClipboardItem> result;
+    for (const QString &id : unique) {
+        if (auto it = found.constFind(id); it != found.constEnd())
+            result.append(*it);
+    }
+    return result;
+}
+
+QList<ClipboardItem> ClipboardDao::getItemsForBulkSelection(const BulkSelectionFilter &f)
+{
+    QStringList where{f.trashed ? QStringLiteral("deleted_at IS NOT NULL") : QStringLiteral("deleted_at IS NULL")};
+    std::vector<SqlValue> values;
+    if (!f.types.isEmpty()) {
+        const QStringList names = typeNames(f.types);
+        where.append(QStringLiteral("type IN (%1)").arg(placeholders(names.size())));
+        values.insert(values.end(), names.begin(), names.end());
+    }
+    if (f.boardId) {
+        where.append(QStringLiteral("board_id = ?"));
+        values.emplace_back(*f.boardId);
+    }
+    if (f.pinnedOnly)
+        where.append(QStringLiteral("is_pinned = 1"));
+    if (f.hiddenOnly)
+        where.append(hiddenCondition());
+    if (f.vaultOnly)
+        where.append(QStringLiteral("is_vault_item = 1"));
+    if (f.notHidden)
+        where.append(QStringLiteral("NOT ") + hiddenCondition());
+    if (f.start) {
+        where.append(QStringLiteral("captured_at >= ?"));
+        values.emplace_back(*f.start);
+    }
+    if (f.end) {
+        where.append(QStringLiteral("captured_at <= ?"));
+        values.emplace_back(*f.end);
+    }
+    const QString query = f.query ? f.query->trimmed() : QString();
+    if (!query.isEmpty()) {
+        // The pattern takes a numbered parameter of its own, after all the positional ones.
+        const int patternIndex = int(values.size()) + 1;
+        where.append(QString(searchColumnsMatch).replace(QStringLiteral("?1"), QStringLiteral("?%1").arg(patternIndex)));
+        values.emplace_back(likePattern(query));
+    }
+    return selectClips(database_.connection(),
+                       QStringLiteral("SELECT * FROM clipboard_items_table WHERE %1 ORDER BY captured_at DESC")
+                           .arg(where.join(QStringLiteral(" AND "))),
+                       values);
+}
+
+QSet<QString> ClipboardDao::getAllIds()
+{
+    auto query = database_.connection().prepare(QStringLiteral("SELECT id FROM clipboard_items_table"));
+    QSet<QString> ids;
+    while (query.next())
+        ids.insert(query.text("id"));
+    return ids;
+}
+
+bool ClipboardDao::insertItem(const ClipboardItem &item)
+{
+    if (!hasPersistableContent(item))
+        return false;
+    auto &db = database_.connection();
+    if (hasText(item)) {
+        auto duplicate = db.prepare(
+            item.boardId ? QStringLiteral("SELECT id FROM clipboard_items_table WHERE deleted_at IS NULL AND "
+                                          "text_content = ? AND board_id = ? LIMIT 1")
+                         : QStringLiteral("SELECT id FROM clipboard_items_table WHERE deleted_at IS NULL AND "
+                                          "text_content = ? AND board_id IS NULL LIMIT 1"));
+        duplicate.bind(item.boardId ? std::vector<SqlValue>{item.textContent, item.boardId}
+                                    : std::vector<SqlValue>{item.textContent});
+        if (duplicate.next()) {
+            db.execute(QStringLiteral("UPDATE clipboard_items_table SET captured_at = ? WHERE id = ?"),
+                       {item.capturedAt, duplicate.text("id")});
+            return false;
+        }
+    }
+    ClipboardItem row = item;
+    row.deletedAt.reset();
+    if (item.imageBytes && !item.imageBytes->isEmpty())
+        row.imagePath = ImageStorage::saveImage(*item.imageBytes, item.id);
+    insertRow(db, row);
+    return true;
+}
+
+void ClipboardDao::upsertRemoteItem(const ClipboardItem &item)
+{
+    if (!hasPersistableContent(item))
+        return;
+    ClipboardItem row = item;
+    row.imagePath.reset();
+    row.isVaultItem = false;
+    row.recoveryKeyId.reset();
+    database_.connection().execute(
+        QStringLiteral("INSERT INTO clipboard_items_table (%1) VALUES (%2) ON CONFLICT(id) DO UPDATE SET "
+                       "type = excluded.type, text_content = excluded.text_content, image_path = NULL, "
+                       "image_file_name = excluded.image_file_name, captured_at = excluded.captured_at, "
+                       "is_pinned = excluded.is_pinned, is_vault_item = 0, "
+                       "detected_language = excluded.detected_language, color_hex = excluded.color_hex, "
+                       "board_id = excluded.board_id, source_app = excluded.source_app, "
+                       "source_url = excluded.source_url, source_detail = excluded.source_detail, "
+                       "og_title = excluded.og_title, og_description = excluded.og_description, "
+                       "custom_title = excluded.custom_title, tags = excluded.tags, "
+                       "last_pasted_at = excluded.last_pasted_at")
+            .arg(insertColumns, placeholders(21)),
+        rowValues(row));
+}
+
+void ClipboardDao::updateOgData(const QString &id, const std::optional<QString> &title,
+                                const std::optional<QString> &description)
+{
+    database_.connection().execute(
+        QStringLiteral("UPDATE clipboard_items_table SET og_title = ?, og_description = ? WHERE id = ?"),
+        {title, description, id});
+}
+
+void ClipboardDao::updateTags(const QString &id, const std::optional<QString> &tags)
+{
+    database_.connection().execute(QStringLiteral("UPDATE clipboard_items_table SET tags = ? WHERE id = ?"), {tags, id});
+}
+
+void ClipboardDao::updateType(const QString &id, ClipboardItemType type, const std::optional<QString> &colorHex,
+                              const std::optional<QString> &detectedLanguage)
+{
+    const auto language = type == ClipboardItemType::codeSnippet ? detectedLanguage : std::nullopt;
+    const auto color = type == ClipboardItemType::colorCode ? colorHex : std::nullopt;
+    database_.connection().execute(
+        QStringLiteral("UPDATE clipboard_items_table SET type = ?, detected_language = ?, color_hex = ? WHERE id = ?"),
+        {ClipboardItemTypes::name(type), language, color, id});
+}
+
+void ClipboardDao::updateContent(const QString &id, const QString &text)
+{
+    database_.connection().execute(QStringLiteral("UPDATE clipboard_items_table SET text_content = ? WHERE id = ?"),
+                                   {text, id});
+}
+
+void ClipboardDao::togglePin(const QString &id)
+{
+    auto &db = database_.connection();
+    auto row = db.prepare(QStringLiteral("SELECT * FROM clipboard_items_table WHERE id = ?"));
+    row.bind({id});
+    if (!row.next())
+        throw DatabaseError(QStringLiteral("No clip with id %1").arg(id).toStdString());
+    const ClipboardItem item = RecordRows::readClip(row);
+    const bool pinned = !item.isPinned;
+    db.execute(QStringLiteral("UPDATE clipboard_items_table SET is_pinned = ? WHERE id = ?"), {pinned, id});
+    startFollowUp("CloudSync", [&] { database_.cloudSync().updatePin(id, pinned); });
+    startFollowUp("Analytics", [&] {
+        database_.analytics().track(QStringLiteral("pin_toggle"),
+                                    {{QStringLiteral("pinned"), pinned},
+                                     {QStringLiteral("type"), ClipboardItemTypes::name(item.type)}});
+    });
+}
+
+void ClipboardDao::setVault(const QString &id, bool vaulted)
+{
+    database_.connection().execute(QStringLiteral("UPDATE clipboard_items_table SET is_vault_item = ? WHERE id = ?"),
+                                   {vaulted, id});
+    startFollowUp("Analytics", [&] {
+        database_.analytics().track(QStringLiteral("vault_toggle"), {{QStringLiteral("vaulted"), vaulted}});
+    });
+}
+
+void ClipboardDao::moveToVault(const QString &id)
+{
+    setVault(id, true);
+}
+
+void ClipboardDao::moveFromVault(const QString &id)
+{
+    setVault(id, false);
+}
+
+void ClipboardDao::deleteItem(const QString &id)
+{
+    database_.connection().execute(QStringLiteral("UPDATE clipboard_items_table SET deleted_at = ? WHERE id = ?"),
+                                   {database_.now(), id});
+    startFollowUp("CloudSync", [&] { database_.cloudSync().markDeletedRemote(id); });
+}
+
+void ClipboardDao::deleteItems(const QStringList &ids)
+{
+    if (ids.isEmpty())
+        return;
+    std::vector<SqlValue> values{database_.now()};
+    values.insert(values.end(), ids.begin(), ids.end());
+    database_.connection().execute(
+        QStringLiteral("UPDATE clipboard_items_table SET deleted_at = ? WHERE id IN (%1)").arg(placeholders(ids.size())),
+        values);
+    startFollowUp("CloudSync", [&] { database_.cloudSync().markDeletedRemoteBulk(ids); });
+}
+
+void ClipboardDao::restoreItem(const QString &id)
+{
+    database_.connection().execute(QStringLiteral("UPDATE clipboard_items_table SET deleted_at = NULL WHERE id = ?"),
+                                   {id});
+}
+
+void ClipboardDao::permanentlyDeleteItem(const QString &id)
+{
+    const auto items = selectClips(database_.connection(),
+                                   QStringLiteral("SELECT * FROM clipboard_items_table WHERE id = ?"), {id});
+    for (const auto &item : items) {
+        if (item.imagePath)
+            ImageStorage::deleteImage(*item.imagePath);
+    }
+    database_.connection().execute(QStringLiteral("DELETE FROM clipboard_items_table WHERE id = ?"), {id});
+}
+
+void ClipboardDao::permanentlyDeleteItems(const QStringList &ids)
+{
+    if (ids.isEmpty())
+        return;
+    const QString list = placeholders(ids.size());
+    const auto values = RecordRows::values(ids);
+    const auto items = selectClips(database_.connection(),
+                                   QStringLiteral("SELECT * FROM clipboard_items_table WHERE id IN (%1)").arg(list),
+                                   values);
+    for (const auto &item : items) {
+        if (item.imagePath)
+            ImageStorage::deleteImage(*item.imagePath);
+    }
+    database_.connection().execute(QStringLiteral("DELETE FROM clipboard_items_table WHERE id IN (%1)").arg(list),
+                                   values);
+}
+
+int ClipboardDao::duplicateItems(const QStringList &ids, const std::optional<QString> &boardId)
+{
+    if (ids.isEmpty())
+        return 0;
+    auto &db = database_.connection();
+    const auto sources = selectClips(db,
+                                     QStringLiteral("SELECT * FROM clipboard_items_table WHERE id IN (%1)")
+                                         .arg(placeholders(ids.size())),
+                                     RecordRows::values(ids));
+    int copies = 0;
+    for (const auto &source : sources) {
+        ClipboardItem copy = source.copyWith({.id = newRecordId(),
+                                              .capturedAt = database_.now(),
+                                              .isPinned = false,
+                                              .isVaultItem = false,
+                                              .boardId = boardId,
+                                              .deletedAt = std::optional<QDateTime>{},
+                                              .lastPastedAt = std::optional<QDateTime>{},
+                                              .recoveryKeyId = std::optional<QString>{}});
+        if (source.imagePath) {
+            if (const auto bytes = ImageStorage::loadImage(*source.imagePath))
+                copy.imagePath = ImageStorage::saveImage(*bytes, copy.id);
+        }
+        insertRow(db, copy);
+        ++copies;
+    }
+    return copies;
+}
+
+void ClipboardDao::markQuickSearchPasted(const QString &id)
+{
+    database_.connection().execute(QStringLiteral("UPDATE clipboard_items_table SET last_pasted_at = ? WHERE id = ?"),
+                                   {database_.now(), id});
+}
+
+void ClipboardDao::purgeExpiredTrash()
+{
+    const qint64 cutoff = database_.now().toMSecsSinceEpoch() - trashLifetimeSeconds * 1000;
+    auto &db = database_.connection();
+    const auto trashed = selectClips(db, QStringLiteral("SELECT * FROM clipboard_items_table WHERE deleted_at IS NOT NULL"));
+    for (const auto &item : trashed) {
+        if (item.deletedAt->toMSecsSinceEpoch() >= cutoff)
+            continue;
+        if (item.imagePath)
+            ImageStorage::deleteImage(*item.imagePath);
+        db.execute(QStringLiteral("DELETE FROM clipboard_items_table WHERE id = ?"), {item.id});
+    }
+}
+
+void ClipboardDao::purgeByRetention(RetentionPeriod period)
+{
+    const auto days = RetentionPeriods::days(period);
+    if (!days)
+        return;
+    const QDateTime now = database_.now();
+    const qint64 cutoff = now.toMSecsSinceEpoch() - qint64(*days) * 86400 * 1000;
+    auto &db = database_.connection();
+    auto select = db.prepare(QStringLiteral(
+        "SELECT id FROM clipboard_items_table WHERE deleted_at IS NULL AND is_pinned = 0 AND type IN "
+        "('plainText', 'image', 'screenshot') AND captured_at < ?"));
+    select.bind({cutoff});
+    QStringList ids;
+    while (select.next())
+        ids.append(select.text("id"));
+    if (ids.isEmpty())
+        return;
+    // Split like getItemsByIds: an old history can hold more ids than one statement may bind.
+    for (qsizetype start = 0; start < ids.size(); start += idChunk) {
+        const QStringList chunk = ids.mid(start, idChunk);
+        std::vector<SqlValue> values{now};
+        values.insert(values.end(), chunk.begin(), chunk.end());
+        db.execute(QStringLiteral("UPDATE clipboard_items_table SET deleted_at = ? WHERE id IN (%1)")
+                       .arg(placeholders(chunk.size())),
+                   values);
+    }
+    startFollowUp("CloudSync", [&] { database_.cloudSync().markDeletedRemoteBulk(ids); });
+}

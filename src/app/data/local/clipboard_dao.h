@@ -1,0 +1,94 @@
+#pragma once
+
+#include "data/local/live_query.h"
+#include "data/local/retention_period.h"
+#include "features/clipboard/models/clipboard_item.h"
+
+#include <QList>
+#include <QSet>
+#include <QStringList>
+
+class AppDatabase;
+
+// Filters of a bulk selection; all given ones apply together.
+struct BulkSelectionFilter
+{
+    bool trashed = false;
+    QList<ClipboardItemType> types;
+    std::optional<QString> boardId;
+    bool pinnedOnly = false;
+    bool hiddenOnly = false;
+    bool vaultOnly = false;
+    bool notHidden = false;
+    std::optional<QDateTime> start;
+    std::optional<QDateTime> end;
+    std::optional<QString> query;
+};
+
+// Every read and write of clips. Errors (DatabaseError, ImageStorageError) reach the caller;
+// cloud-sync notices and usage events are started and never fail an operation.
+class ClipboardDao
+{
+public:
+    static constexpr qint64 trashLifetimeSeconds = 2592000;
+    static constexpr int searchLimit = 200;
+    static constexpr int quickSearchRecentLimit = 100;
+    static constexpr int idChunk = 900;
+
+    explicit ClipboardDao(AppDatabase &database);
+
+    using ItemsQuery = LiveQueryPtr<QList<ClipboardItem>>;
+    ItemsQuery watchAllItems(int limit);
+    ItemsQuery watchPinnedItems(int limit);
+    ItemsQuery watchItemsByType(ClipboardItemType type, int limit);
+    ItemsQuery watchVaultItems(int limit);
+    ItemsQuery watchHiddenItems(int limit);
+    ItemsQuery watchTrashedItems(int limit);
+    ItemsQuery watchLatestCopiedForQuickSearch();
+    // Active clips captured since local midnight of the day the watch is made.
+    LiveQueryPtr<int> watchTodayCount();
+
+    // Up to 200 active clips whose text fields hold the query, newest first. "%", "_" and "\"
+    // in the query match themselves.
+    QList<ClipboardItem> searchItems(const QString &query, const QList<ClipboardItemType> &excludeTypes = {});
+    QList<ClipboardItem> getActiveItemsBySourceApp(const QString &sourceApp);
+    // The clips of the ids, in input order, duplicates and unknown ids left out.
+    QList<ClipboardItem> getItemsByIds(const QStringList &ids);
+    QList<ClipboardItem> getItemsForBulkSelection(const BulkSelectionFilter &filter);
+    QSet<QString> getAllIds();
+
+    // True when a row was inserted; false for a clip without content or a duplicate text, whose
+    // existing row only has its capture time moved forward.
+    bool insertItem(const ClipboardItem &item);
+    void upsertRemoteItem(const ClipboardItem &item);
+    void updateOgData(const QString &id, const std::optional<QString> &title, const std::optional<QString> &description);
+    void updateTags(const QString &id, const std::optional<QString> &tags);
+    void updateType(const QString &id, ClipboardItemType type, const std::optional<QString> &colorHex,
+                    const std::optional<QString> &detectedLanguage);
+    void updateContent(const QString &id, const QString &text);
+    // Throws when no clip has the id.
+    void togglePin(const QString &id);
+    void moveToVault(const QString &id);
+    void moveFromVault(const QString &id);
+    void deleteItem(const QString &id);
+    void deleteItems(const QStringList &ids);
+    void restoreItem(const QString &id);
+    void permanentlyDeleteItem(const QString &id);
+    void permanentlyDeleteItems(const QStringList &ids);
+    // Copies the clips into a board (or none); returns how many were copied.
+    int duplicateItems(const QStringList &ids, const std::optional<QString> &boardId);
+    void markQuickSearchPasted(const QString &id);
+
+    void purgeExpiredTrash();
+    void purgeByRetention(RetentionPeriod period);
+
+    // The LIKE pattern of a search query, with "\" as the escape character.
+    static QString likePattern(const QString &query);
+
+private:
+    ItemsQuery watchItems(const QString &where, int limit, std::vector<SqlValue> values = {},
+                          const char *order = "captured_at");
+    void setVault(const QString &id, bool vaulted);
+
+    AppDatabase &database_;
+};

@@ -1,0 +1,196 @@
+#include "data/local/sqlite_connection.h"
+
+#include <sqlite3.h>
+
+namespace {
+
+[[noreturn]] void fail(sqlite3 *db, const QString &context = {})
+{
+    QString message = QString::fromUtf8(sqlite3_errmsg(db));
+    if (!context.isEmpty())
+        message += QStringLiteral(" (") + context + u')';
+    throw DatabaseError(message.toStdString());
+}
+
+} // namespace
+
+void SqlValue::bindTo(sqlite3_stmt *statement, int index) const
+{
+    int rc = SQLITE_OK;
+    if (const auto *number = std::get_if<qint64>(&value_)) {
+        rc = sqlite3_bind_int64(statement, index, *number);
+    } else if (const auto *text = std::get_if<QString>(&value_)) {
+        const QByteArray utf8 = text->toUtf8();
+        rc = sqlite3_bind_text64(statement, index, utf8.constData(), sqlite3_uint64(utf8.size()),
+                                 SQLITE_TRANSIENT, SQLITE_UTF8);
+    } else {
+        rc = sqlite3_bind_null(statement, index);
+    }
+    if (rc != SQLITE_OK)
+        fail(sqlite3_db_handle(statement));
+}
+
+SqlStatement::SqlStatement(sqlite3 *db, sqlite3_stmt *statement) : db_(db), statement_(statement)
+{
+    const int count = sqlite3_column_count(statement);
+    for (int i = 0; i < count; ++i)
+        columns_.insert(QByteArray(sqlite3_column_name(statement, i)), i);
+}
+
+SqlStatement::SqlStatement(SqlStatement &&other) noexcept
+    : db_(other.db_), statement_(other.statement_), columns_(std::move(other.columns_))
+{
+    other.statement_ = nullptr;
+}
+
+SqlStatement::~SqlStatement()
+{
+    sqlite3_finalize(statement_);
+}
+
+SqlStatement &SqlStatement::bind(const std::vector<SqlValue> &values)
+{
+    if (int(values.size()) != sqlite3_bind_parameter_count(statement_))
+        throw DatabaseError("wrong number of values bound to a statement");
+    for (size_t i = 0; i < values.size(); ++i)
+        values[i].bindTo(statement_, int(i) + 1);
+    return *this;
+}
+
+bool SqlStatement::next()
+{
+    const int rc = sqlite3_step(statement_);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    fail(db_);
+}
+
+void SqlStatement::run()
+{
+    while (next()) {
+    }
+}
+
+int SqlStatement::index(const char *column) const
+{
+    const auto it = columns_.constFind(QByteArray::fromRawData(column, qsizetype(strlen(column))));
+    if (it == columns_.constEnd())
+        throw DatabaseError(std::string("no such column in result: ") + column);
+    return *it;
+}
+
+bool SqlStatement::isNull(const char *column) const
+{
+    return sqlite3_column_type(statement_, index(column)) == SQLITE_NULL;
+}
+
+QString SqlStatement::text(const char *column) const
+{
+    const int i = index(column);
+    const auto *data = reinterpret_cast<const char *>(sqlite3_column_text(statement_, i));
+    return QString::fromUtf8(data, sqlite3_column_bytes(statement_, i));
+}
+
+std::optional<QString> SqlStatement::optText(const char *column) const
+{
+    if (isNull(column))
+        return std::nullopt;
+    return text(column);
+}
+
+qint64 SqlStatement::integer(const char *column) const
+{
+    return sqlite3_column_int64(statement_, index(column));
+}
+
+std::optional<qint64> SqlStatement::optInteger(const char *column) const
+{
+    if (isNull(column))
+        return std::nullopt;
+    return integer(column);
+}
+
+QDateTime SqlStatement::dateTime(const char *column) const
+{
+    return QDateTime::fromMSecsSinceEpoch(integer(column));
+}
+
+std::optional<QDateTime> SqlStatement::optDateTime(const char *column) const
+{
+    if (isNull(column))
+        return std::nullopt;
+    return dateTime(column);
+}
+
+qint64 SqlStatement::firstInteger() const
+{
+    return sqlite3_column_int64(statement_, 0);
+}
+
+SqliteConnection::SqliteConnection(const QString &path, QObject *parent) : QObject(parent), path_(path)
+{
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db_,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString message = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QStringLiteral("out of memory");
+        sqlite3_close(db_);
+        db_ = nullptr;
+        throw DatabaseError((message + QStringLiteral(" (") + path + u')').toStdString());
+    }
+    sqlite3_busy_timeout(db_, busyTimeoutMs);
+    sqlite3_update_hook(db_, &SqliteConnection::onUpdate, this);
+}
+
+SqliteConnection::~SqliteConnection()
+{
+    sqlite3_close_v2(db_);
+}
+
+void SqliteConnection::onUpdate(void *self, int, const char *, const char *table, qint64)
+{
+    emit static_cast<SqliteConnection *>(self)->tableWritten(QString::fromUtf8(table));
+}
+
+SqlStatement SqliteConnection::prepare(const QString &sql)
+{
+    sqlite3_stmt *statement = nullptr;
+    const QByteArray utf8 = sql.toUtf8();
+    if (sqlite3_prepare_v2(db_, utf8.constData(), int(utf8.size()), &statement, nullptr) != SQLITE_OK)
+        fail(db_);
+    ++preparedCount_;
+    return SqlStatement(db_, statement);
+}
+
+void SqliteConnection::execute(const QString &sql, const std::vector<SqlValue> &values)
+{
+    prepare(sql).bind(values).run();
+}
+
+int SqliteConnection::changes() const
+{
+    return sqlite3_changes(db_);
+}
+
+SqlTransaction::SqlTransaction(SqliteConnection &connection) : connection_(connection)
+{
+    connection_.execute(QStringLiteral("BEGIN IMMEDIATE"));
+}
+
+SqlTransaction::~SqlTransaction()
+{
+    if (!done_) {
+        try {
+            connection_.execute(QStringLiteral("ROLLBACK"));
+        } catch (const DatabaseError &) {
+            // The transaction was already rolled back by SQLite itself.
+        }
+    }
+}
+
+void SqlTransaction::commit()
+{
+    connection_.execute(QStringLiteral("COMMIT"));
+    done_ = true;
+}
