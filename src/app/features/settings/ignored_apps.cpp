@@ -1,0 +1,52 @@
+#include "features/settings/ignored_apps.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+const QList<IgnoredApp> &IgnoredApps::defaults()
+{
+    static const QList<IgnoredApp> apps = {
+        {QStringLiteral("org.gnome.seahorse.Application"), QStringLiteral("Passwords and Keys")},
+        {QStringLiteral("org.keepassxc.KeePassXC"), QStringLiteral("KeePassXC")},
+        {QStringLiteral("org.kde.kwalletmanager5"), QStringLiteral("KWalletManager")},
+    };
+    return apps;
+}
+
+QString IgnoredApps::toJson(const QList<IgnoredApp> &apps)
+{
+    // Written by hand so that each object keeps "bundleId" before "name".
+    QStringList objects;
+    for (const auto &app : apps) {
+        const QString bundleId = QString::fromUtf8(QJsonDocument(QJsonArray{app.bundleId}).toJson(QJsonDocument::Compact));
+        const QString name = QString::fromUtf8(QJsonDocument(QJsonArray{app.name}).toJson(QJsonDocument::Compact));
+        objects << QStringLiteral("{\"bundleId\":%1,\"name\":%2}").arg(bundleId.mid(1, bundleId.size() - 2),
+                                                                       name.mid(1, name.size() - 2));
+    }
+    return QLatin1Char('[') + objects.join(QLatin1Char(',')) + QLatin1Char(']');
+}
+
+std::optional<QList<IgnoredApp>> IgnoredApps::fromJson(const QString &json, QString *error)
+{
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(json.toUtf8(), &parseError);
+    if (parseError.error != QJsonParseError::NoError) {
+        // A bare JSON scalar is valid JSON but no list; QJsonDocument only parses containers.
+        const QJsonDocument wrapped = QJsonDocument::fromJson('[' + json.toUtf8() + ']');
+        if (wrapped.isNull() && error)
+            *error = parseError.errorString();
+        return std::nullopt;
+    }
+    if (!document.isArray())
+        return std::nullopt;
+    QList<IgnoredApp> apps;
+    for (const auto &element : document.array()) {
+        const QJsonObject object = element.toObject();
+        const QJsonValue bundleId = object.value(QLatin1String("bundleId"));
+        const QJsonValue name = object.value(QLatin1String("name"));
+        if (element.isObject() && bundleId.isString() && name.isString())
+            apps.append({bundleId.toString(), name.toString()});
+    }
+    return apps;
+}

@@ -1,0 +1,130 @@
+#include "features/settings/preferences_store.h"
+
+#include "bridge/engine.h"
+#include "bridge/preferences_location.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+
+namespace {
+
+// QSettings hands back an unquoted value with commas as a list; the text is what was meant.
+QString storedText(const QVariant &value)
+{
+    if (value.typeId() == QMetaType::QStringList)
+        return value.toStringList().join(QLatin1Char(','));
+    return value.toString();
+}
+
+} // namespace
+
+PreferencesStore::PreferencesStore(QString filePath, QObject *parent)
+    : QObject(parent), filePath_(std::move(filePath))
+{
+    QSettings settings(filePath_, QSettings::IniFormat);
+    const QString prefix = QLatin1String(bridge::preferencesKeyPrefix);
+    for (const QString &key : settings.allKeys()) {
+        if (key.startsWith(prefix))
+            values_.insert(key.mid(prefix.size()), storedText(settings.value(key)));
+    }
+}
+
+PreferencesStore *PreferencesStore::forEngine(bridge::Engine &engine)
+{
+    if (auto *existing = engine.findChild<PreferencesStore *>(QString(), Qt::FindDirectChildrenOnly))
+        return existing;
+    return new PreferencesStore(bridge::preferencesFilePath(), &engine);
+}
+
+std::optional<QString> PreferencesStore::getString(const QString &key) const
+{
+    const auto found = values_.constFind(key);
+    if (found == values_.constEnd())
+        return std::nullopt;
+    return *found;
+}
+
+std::optional<bool> PreferencesStore::getBool(const QString &key) const
+{
+    const auto text = getString(key);
+    return text ? parseBool(*text) : std::nullopt;
+}
+
+std::optional<qint64> PreferencesStore::getInt(const QString &key) const
+{
+    const auto text = getString(key);
+    return text ? parseInt(*text) : std::nullopt;
+}
+
+std::optional<double> PreferencesStore::getDouble(const QString &key) const
+{
+    const auto text = getString(key);
+    return text ? parseDouble(*text) : std::nullopt;
+}
+
+std::optional<bool> PreferencesStore::parseBool(const QString &text)
+{
+    const QString t = text.trimmed().toLower();
+    if (t == QLatin1String("true") || t == QLatin1String("1"))
+        return true;
+    if (t == QLatin1String("false") || t == QLatin1String("0"))
+        return false;
+    return std::nullopt;
+}
+
+std::optional<qint64> PreferencesStore::parseInt(const QString &text)
+{
+    bool ok = false;
+    const qint64 value = text.trimmed().toLongLong(&ok);
+    return ok ? std::optional<qint64>(value) : std::nullopt;
+}
+
+std::optional<double> PreferencesStore::parseDouble(const QString &text)
+{
+    bool ok = false;
+    const double value = text.trimmed().toDouble(&ok);
+    return ok && qIsFinite(value) ? std::optional<double>(value) : std::nullopt;
+}
+
+void PreferencesStore::setString(const QString &key, const QString &value)
+{
+    write(key, value, value);
+}
+
+void PreferencesStore::setBool(const QString &key, bool value)
+{
+    write(key, value, value ? QStringLiteral("true") : QStringLiteral("false"));
+}
+
+void PreferencesStore::setInt(const QString &key, qint64 value)
+{
+    write(key, value, QString::number(value));
+}
+
+void PreferencesStore::setDouble(const QString &key, double value)
+{
+    write(key, value, QString::number(value, 'g', 17));
+}
+
+void PreferencesStore::write(const QString &key, const QVariant &value, const QString &text)
+{
+    QDir().mkpath(QFileInfo(filePath_).absolutePath());
+    QSettings settings(filePath_, QSettings::IniFormat);
+    // QSettings writes a double with its own precision; the text form keeps round-trips exact.
+    settings.setValue(bridge::preferencesKey(key), value.typeId() == QMetaType::Double ? QVariant(text) : value);
+    settings.sync();
+    if (settings.status() != QSettings::NoError)
+        throw PreferencesError("could not write the preferences file " + filePath_.toStdString());
+    values_.insert(key, text);
+}
+
+void PreferencesStore::remove(const QString &key)
+{
+    QSettings settings(filePath_, QSettings::IniFormat);
+    settings.remove(bridge::preferencesKey(key));
+    settings.sync();
+    if (settings.status() != QSettings::NoError)
+        throw PreferencesError("could not write the preferences file " + filePath_.toStdString());
+    values_.remove(key);
+}

@@ -1,0 +1,19 @@
+#include "features/settings/screenshot_watcher_enabled_notifier.h"
+
+#include "features/settings/preference_keys.h"
+#include "features/shell/services/host_call.h"
+
+ScreenshotWatcherEnabledNotifier::ScreenshotWatcherEnabledNotifier(PreferencesStore &store,
+                                                                   bridge::Messenger *messenger, QObject *parent)
+    : BoolSettingNotifier(store, PrefKeys::screenshotWatcherEnabled, false, parent), messenger_(messenger)
+{
+}
+
+QCoro::Task<> ScreenshotWatcherEnabledNotifier::toggle()
+{
+    const bool enable = !state();
+    co_await HostCall::call(messenger_, QStringLiteral("screenshotWatcher"),
+                            enable ? QStringLiteral("enable") : QStringLiteral("disable"));
+    storeValue(enable);
+    setState(enable);
+}

@@ -1,0 +1,40 @@
+#include "features/shell/services/host_call.h"
+
+#include "bridge/method_channel.h"
+
+namespace {
+
+std::string describe(const QString &channel, const QString &method, const bridge::MethodResult &result)
+{
+    QString text;
+    if (result.isNotImplemented())
+        text = QStringLiteral("No implementation found for method %1 on channel %2").arg(method, channel);
+    else
+        text = QStringLiteral("%1 on %2 failed: %3 %4").arg(method, channel, result.code, result.message).trimmed();
+    return text.toStdString();
+}
+
+} // namespace
+
+HostCallError::HostCallError(QString channel, QString method, bridge::MethodResult result)
+    : std::runtime_error(describe(channel, method, result)), result_(std::move(result))
+{
+}
+
+QString HostCall::channelName(const QString &shortName)
+{
+    return QStringLiteral("com.snipwell/") + shortName;
+}
+
+QCoro::Task<bridge::Value> HostCall::call(bridge::Messenger *messenger, QString channelShortName, QString method,
+                                          bridge::Value arguments)
+{
+    const QString name = channelName(channelShortName);
+    if (!messenger)
+        throw HostCallError(name, method, bridge::MethodResult::notImplemented());
+    bridge::MethodChannel channel(messenger, bridge::Messenger::Side::App, name);
+    bridge::MethodResult result = co_await channel.call(method, std::move(arguments));
+    if (!result.isSuccess())
+        throw HostCallError(name, method, std::move(result));
+    co_return result.value;
+}
