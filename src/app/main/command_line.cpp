@@ -1,5 +1,7 @@
 #include "main/command_line.h"
 
+#include "cli/storage_commands.h"
+
 #include <QCoreApplication>
 #include <QStringList>
 
@@ -18,7 +20,11 @@ struct Command
 
 const std::vector<Command> &commands()
 {
-    static const std::vector<Command> all = {};
+    static const std::vector<Command> all = {
+        {"list", "list [--limit N] [--board ID | --pinned | --trash] [--json]   the newest clips", runStorageCommand},
+        {"search", "search QUERY [--json]                                         clips whose text matches", runStorageCommand},
+        {"boards", "boards [--json]                                               the boards", runStorageCommand},
+    };
     return all;
 }
 
