@@ -1,0 +1,93 @@
+#pragma once
+
+// The capture path over a real database file and the real clipboard channel, driven from a fake
+// host on the Host side of the messenger.
+#include "bridge/method_channel.h"
+#include "data/local/app_database.h"
+#include "data/local/clipboard_dao.h"
+#include "data/local/store_listeners.h"
+#include "features/clipboard/services/clipboard_monitor_service.h"
+#include "features/clipboard/services/clipboard_pipeline.h"
+#include "features/clipboard/services/og_service.h"
+
+#include "test_support.h"
+
+#include <QTemporaryDir>
+
+// True when the task finished, false when it threw.
+inline QCoro::Task<bool> succeeds(QCoro::Task<> task)
+{
+    try {
+        co_await std::move(task);
+        co_return true;
+    } catch (...) {
+        co_return false;
+    }
+}
+
+struct RecordingAnalytics : AnalyticsSink
+{
+    QList<std::pair<QString, QVariantMap>> events;
+    void track(const QString &event, const QVariantMap &parameters) override { events.append({event, parameters}); }
+};
+
+class FakeClipboardHost
+{
+public:
+    explicit FakeClipboardHost(bridge::Messenger *messenger)
+        : channel(messenger, bridge::Messenger::Side::Host, QStringLiteral("com.snipwell/clipboard"))
+    {
+        channel.setMethodCallHandler([this](const bridge::MethodCall &call, bridge::MethodChannel::Responder respond) {
+            calls.append(call.method);
+            if (call.method == QLatin1String("startMonitoring") && failStart)
+                respond(bridge::MethodResult::error(QStringLiteral("FAILED"), QStringLiteral("no clipboard")));
+            else
+                respond(bridge::MethodResult::success());
+        });
+    }
+    // Reports a copied text the way the watcher does: every key present.
+    void copyText(const bridge::Value &text, const bridge::Value &sourceApp = {})
+    {
+        channel.invokeMethod(QStringLiteral("onTextCopied"),
+                             bridge::ValueMap{{QStringLiteral("text"), text}, {QStringLiteral("sourceApp"), sourceApp},
+                                              {QStringLiteral("sourceUrl"), {}}, {QStringLiteral("sourceDetail"), {}}},
+                             [this](bridge::MethodResult) { ++answered; });
+    }
+    void copyImage(const bridge::Value &bytes, const bridge::Value &fileName = {})
+    {
+        channel.invokeMethod(QStringLiteral("onImageCopied"),
+                             bridge::ValueMap{{QStringLiteral("bytes"), bytes}, {QStringLiteral("imageFileName"), fileName},
+                                              {QStringLiteral("sourceApp"), "Image Viewer"},
+                                              {QStringLiteral("sourceUrl"), {}}, {QStringLiteral("sourceDetail"), {}}},
+                             [this](bridge::MethodResult) { ++answered; });
+    }
+    // Waits until the host has had every report answered.
+    bool settle(int reports) { return testing_support::waitUntil([&] { return answered >= reports; }); }
+
+    bridge::MethodChannel channel;
+    QStringList calls;
+    bool failStart = false;
+    int answered = 0;
+};
+
+class CaptureFixture
+{
+public:
+    CaptureFixture()
+        : database(dir.filePath(QStringLiteral("snipwell.sqlite"))), host(&messenger), monitor(&messenger),
+          pipeline(monitor, database.clipboardDao(), [this] { return board; }, analytics, og)
+    {
+    }
+
+    QList<ClipboardItem> clips() { return database.clipboardDao().getItemsForBulkSelection({}); }
+
+    QTemporaryDir dir;
+    AppDatabase database;
+    bridge::Messenger messenger;
+    FakeClipboardHost host;
+    ClipboardMonitorService monitor;
+    RecordingAnalytics analytics;
+    OgService og;
+    std::optional<QString> board;
+    ClipboardPipeline pipeline;
+};

@@ -1,0 +1,161 @@
+#include "capture_fixture.h"
+#include "log_capture.h"
+
+#include "data/local/image_storage.h"
+
+#include <QImage>
+#include <QBuffer>
+
+#include <gtest/gtest.h>
+
+using testing_support::await;
+
+namespace {
+
+QByteArray pngBytes()
+{
+    QImage image(4, 3, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+} // namespace
+
+TEST(CapturePipeline, StoresClassifiedClipsInTheBoardChosenAtHandlingTime)
+{
+    CaptureFixture f;
+    LogCapture log;
+    ASSERT_TRUE(await(f.pipeline.start()));
+    EXPECT_EQ(f.host.calls, QStringList{"startMonitoring"});
+
+    f.board = QStringLiteral("board-a");
+    f.host.copyText("  word  ", "Terminal");
+    ASSERT_TRUE(f.host.settle(1));
+    f.board = QStringLiteral("board-b");
+    f.host.copyText("someone@example.com");
+    ASSERT_TRUE(f.host.settle(2));
+
+    const auto clips = f.clips();
+    ASSERT_EQ(clips.size(), 2);
+    const auto word = clips[0].type == ClipboardItemType::email ? clips[1] : clips[0];
+    const auto email = clips[0].type == ClipboardItemType::email ? clips[0] : clips[1];
+    EXPECT_EQ(word.textContent, QStringLiteral("  word  ")); // kept as copied
+    EXPECT_EQ(word.type, ClipboardItemType::plainText);
+    EXPECT_EQ(word.boardId, QStringLiteral("board-a"));
+    EXPECT_EQ(word.sourceApp, QStringLiteral("Terminal"));
+    EXPECT_EQ(email.type, ClipboardItemType::email);
+    EXPECT_EQ(email.boardId, QStringLiteral("board-b"));
+
+    ASSERT_EQ(f.analytics.events.size(), 2);
+    EXPECT_EQ(f.analytics.events[1].first, "item_captured");
+    EXPECT_EQ(f.analytics.events[1].second, (QVariantMap{{"type", "email"}}));
+    EXPECT_EQ(log.count("INFO [Pipeline] Saved email: " + email.id), 1);
+    EXPECT_EQ(log.count("INFO [ClipboardMonitor] New event: TextEvent"), 2);
+    EXPECT_EQ(log.count("INFO [Pipeline] Started"), 1);
+}
+
+TEST(CapturePipeline, SkipsShortTextsAndDuplicatesWithoutFollowUps)
+{
+    CaptureFixture f;
+    QStringList uploads;
+    f.pipeline.setCloudUploader([&](const ClipboardItem &item) { uploads << item.id; });
+    LogCapture log;
+    ASSERT_TRUE(await(f.pipeline.start()));
+
+    f.host.copyText("  abc  ");
+    f.host.copyText({}); // a missing text reads as empty
+    f.host.copyText("first copy");
+    ASSERT_TRUE(f.host.settle(3));
+    EXPECT_EQ(log.count("INFO [Pipeline] Skipped short text clipboard item"), 2);
+    ASSERT_EQ(f.clips().size(), 1);
+    const ClipboardItem first = f.clips().front();
+
+    f.host.copyText("another one");
+    f.host.copyText("first copy");
+    ASSERT_TRUE(f.host.settle(5));
+
+    const auto clips = f.clips();
+    ASSERT_EQ(clips.size(), 2);
+    EXPECT_EQ(clips.front().id, first.id); // the earlier clip moved to the top
+    EXPECT_GT(clips.front().capturedAt, first.capturedAt);
+    EXPECT_EQ(log.count("INFO [Pipeline] Skipped duplicate: plainText"), 1);
+    EXPECT_EQ(f.analytics.events.size(), 2); // no event for the duplicate
+    EXPECT_EQ(uploads.size(), 2);            // and no upload
+}
+
+TEST(CapturePipeline, DropsTheAppsOwnCopyOnce)
+{
+    CaptureFixture f;
+    LogCapture log;
+    ASSERT_TRUE(await(f.pipeline.start()));
+    f.monitor.setPendingSelfCopyText(QStringLiteral("shared text"));
+
+    f.host.copyText("something else");
+    f.host.copyText("shared text");
+    ASSERT_TRUE(f.host.settle(2));
+    EXPECT_EQ(f.clips().size(), 1);
+    EXPECT_EQ(f.monitor.pendingSelfCopyText(), std::nullopt);
+    EXPECT_EQ(log.count("INFO [ClipboardMonitor] Suppressed self-copy event"), 1);
+
+    f.host.copyText("shared text"); // the user's own copy afterwards is kept
+    ASSERT_TRUE(f.host.settle(3));
+    EXPECT_EQ(f.clips().size(), 2);
+}
+
+TEST(CapturePipeline, StoresImagesWithTheirFileAndIgnoresOtherPayloads)
+{
+    CaptureFixture f;
+    LogCapture log;
+    ASSERT_TRUE(await(f.pipeline.start()));
+    const QByteArray png = pngBytes();
+
+    f.host.copyImage("not bytes");
+    f.host.copyImage({});
+    f.host.copyImage(png, "photo.png");
+    ASSERT_TRUE(f.host.settle(3));
+
+    const auto clips = f.clips();
+    ASSERT_EQ(clips.size(), 1);
+    EXPECT_EQ(clips[0].type, ClipboardItemType::image);
+    EXPECT_EQ(clips[0].imageFileName, QStringLiteral("photo.png"));
+    ASSERT_TRUE(clips[0].imagePath);
+    EXPECT_EQ(ImageStorage::loadImage(*clips[0].imagePath), png);
+    EXPECT_EQ(log.count("New event: ImageEvent"), 1);
+    EXPECT_EQ(log.count("ERROR"), 0);
+}
+
+TEST(CapturePipeline, StoreFailuresAreLoggedAndCaptureGoesOn)
+{
+    CaptureFixture f;
+    LogCapture log;
+    ASSERT_TRUE(await(f.pipeline.start()));
+    f.host.copyImage(QByteArray(ImageStorage::maxBytes + 1, 'x'));
+    f.host.copyText("still captured");
+    ASSERT_TRUE(f.host.settle(2));
+    EXPECT_EQ(log.count("ERROR [Pipeline] Failed to process clipboard event — "), 1);
+    ASSERT_EQ(f.clips().size(), 1);
+    EXPECT_EQ(f.clips()[0].textContent, QStringLiteral("still captured"));
+}
+
+TEST(CapturePipeline, StartFailureLeavesItStoppedAndStopEndsCapture)
+{
+    CaptureFixture f;
+    f.host.failStart = true;
+    EXPECT_EQ(await(succeeds(f.pipeline.start())), false);
+    EXPECT_FALSE(f.pipeline.isRunning());
+    f.host.copyText("not heard");
+    ASSERT_TRUE(f.host.settle(1));
+    EXPECT_TRUE(f.clips().isEmpty());
+
+    f.host.failStart = false;
+    ASSERT_TRUE(await(f.pipeline.start()));
+    f.pipeline.stop();
+    f.host.copyText("after stop");
+    ASSERT_TRUE(f.host.settle(2));
+    EXPECT_TRUE(f.clips().isEmpty());
+    EXPECT_TRUE(testing_support::waitUntil([&] { return f.host.calls.contains("stopMonitoring"); }));
+}
