@@ -13,7 +13,7 @@ public:
 
     explicit BoardListModel(LiveQueryPtr<QList<Board>> source, QObject *parent = nullptr);
 
-    const QList<Board> &boards() const { return source_->value(); }
+    QList<Board> boards() const { return source_->value(); }
     QHash<int, QByteArray> roleNames() const override;
 
 protected:

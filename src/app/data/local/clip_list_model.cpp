@@ -34,8 +34,6 @@ KeyedListModel::Row toRow(const ClipboardItem &i)
             orNull(i.recoveryKeyId)};
 }
 
-const QList<ClipboardItem> noItems;
-
 } // namespace
 
 ClipListModel::ClipListModel(QObject *parent) : KeyedListModel(parent) {}
@@ -46,9 +44,9 @@ void ClipListModel::setSource(LiveQueryPtr<QList<ClipboardItem>> source)
     follow(std::move(source));
 }
 
-const QList<ClipboardItem> &ClipListModel::items() const
+QList<ClipboardItem> ClipListModel::items() const
 {
-    return source_ ? source_->value() : noItems;
+    return source_ ? source_->value() : QList<ClipboardItem>();
 }
 
 void ClipListModel::reload()

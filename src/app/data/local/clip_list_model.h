@@ -41,7 +41,7 @@ public:
     void setSource(LiveQueryPtr<QList<ClipboardItem>> source);
     const LiveQueryPtr<QList<ClipboardItem>> &source() const { return source_; }
     // The clips as shown.
-    const QList<ClipboardItem> &items() const;
+    QList<ClipboardItem> items() const;
 
     QHash<int, QByteArray> roleNames() const override;
 

@@ -64,7 +64,8 @@ public:
             invalidate();
     }
 
-    const T &value() const { return value_; }
+    // A copy: Qt containers share their data, and a copy outlives a temporary query.
+    T value() const { return value_; }
 
 protected:
     void fetch() override

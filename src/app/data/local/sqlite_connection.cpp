@@ -73,6 +73,12 @@ void SqlStatement::run()
     }
 }
 
+void SqlStatement::reset()
+{
+    sqlite3_reset(statement_);
+    sqlite3_clear_bindings(statement_);
+}
+
 int SqlStatement::index(const char *column) const
 {
     const auto it = columns_.constFind(QByteArray::fromRawData(column, qsizetype(strlen(column))));

@@ -61,6 +61,8 @@ public:
     bool next();
     // Runs a statement that returns no rows to completion.
     void run();
+    // Makes the statement ready to run again with new values.
+    void reset();
 
     bool isNull(const char *column) const;
     QString text(const char *column) const;

@@ -1,0 +1,113 @@
+// Clip store speed at 10 000, 100 000 and 1 000 000 clips: insert with the duplicate check,
+// search, the first page of the dashboard list and the board counts.
+#include "data/local/app_database.h"
+#include "data/local/board_dao.h"
+#include "data/local/clipboard_dao.h"
+#include "data/local/sqlite_connection.h"
+
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+
+namespace {
+
+QTemporaryDir &fixtureDir()
+{
+    static QTemporaryDir dir;
+    return dir;
+}
+
+// A database of n clips spread over 20 boards, built once per size with raw inserts in one
+// transaction. About one clip in a hundred is trashed.
+AppDatabase &fixture(int n)
+{
+    static std::map<int, std::unique_ptr<AppDatabase>> databases;
+    auto &database = databases[n];
+    if (database)
+        return *database;
+    database = std::make_unique<AppDatabase>(fixtureDir().filePath(QStringLiteral("clips-%1.sqlite").arg(n)));
+    auto &db = database->connection();
+    const QStringList words = {"alpha", "lorem", "ipsum", "kernel", "invoice", "meeting", "https://example.org/page",
+                               "function", "address", "colour", "password", "notes"};
+    const qint64 start = QDateTime::currentMSecsSinceEpoch() - qint64(n) * 60000;
+    SqlTransaction transaction(db);
+    auto insert = db.prepare(QStringLiteral(
+        "INSERT INTO clipboard_items_table (id, type, text_content, captured_at, board_id, source_app, deleted_at, tags) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
+    for (int i = 0; i < n; ++i) {
+        const QString text = QStringLiteral("clip %1 %2 %3 %4").arg(i).arg(words[i % words.size()], words[(i / 7) % words.size()],
+                                                                        QString(40, u'x'));
+        insert.bind({newRecordId(), i % 9 == 0 ? "link" : "plainText", text, start + qint64(i) * 60000,
+                     i % 3 == 0 ? SqlValue(QStringLiteral("board-%1").arg(i % 20)) : SqlValue(),
+                     QStringLiteral("Editor"), i % 100 == 0 ? SqlValue(start) : SqlValue(),
+                     i % 5 == 0 ? SqlValue(QStringLiteral("work,notes")) : SqlValue()});
+        insert.run();
+        insert.reset();
+    }
+    transaction.commit();
+    return *database;
+}
+
+void sizes(benchmark::internal::Benchmark *b)
+{
+    b->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+}
+
+void BM_InsertWithDuplicateCheck(benchmark::State &state)
+{
+    auto &clips = fixture(int(state.range(0))).clipboardDao();
+    int i = 0;
+    for (auto _ : state) {
+        auto item = ClipboardItem::create(ClipboardItemType::plainText,
+                                          {.textContent = QStringLiteral("benchmark text %1").arg(i++)});
+        benchmark::DoNotOptimize(clips.insertItem(item));
+    }
+}
+BENCHMARK(BM_InsertWithDuplicateCheck)->Apply(sizes);
+
+void BM_SearchItems(benchmark::State &state)
+{
+    auto &clips = fixture(int(state.range(0))).clipboardDao();
+    for (auto _ : state) {
+        // A word in few clips: the whole table is read.
+        auto found = clips.searchItems(QStringLiteral("clip 12345 "));
+        benchmark::DoNotOptimize(found);
+    }
+}
+BENCHMARK(BM_SearchItems)->Apply(sizes);
+
+void BM_SearchItemsManyHits(benchmark::State &state)
+{
+    auto &clips = fixture(int(state.range(0))).clipboardDao();
+    for (auto _ : state) {
+        auto found = clips.searchItems(QStringLiteral("invoice"));
+        benchmark::DoNotOptimize(found);
+    }
+}
+BENCHMARK(BM_SearchItemsManyHits)->Apply(sizes);
+
+void BM_WatchAllItems500(benchmark::State &state)
+{
+    auto &clips = fixture(int(state.range(0))).clipboardDao();
+    for (auto _ : state) {
+        auto page = clips.watchAllItems(500);
+        benchmark::DoNotOptimize(page->value());
+    }
+}
+BENCHMARK(BM_WatchAllItems500)->Apply(sizes);
+
+void BM_WatchBoardCounts(benchmark::State &state)
+{
+    auto &boards = fixture(int(state.range(0))).boardDao();
+    for (auto _ : state) {
+        auto counts = boards.watchBoardCounts();
+        benchmark::DoNotOptimize(counts->value());
+    }
+}
+BENCHMARK(BM_WatchBoardCounts)->Apply(sizes);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,192 @@
+#include "storage_fixture.h"
+
+#include "data/local/schema.h"
+
+namespace {
+
+QStringList columnNames(SqliteConnection &db, const char *table)
+{
+    auto query = db.prepare(QStringLiteral("SELECT name FROM pragma_table_info('%1')").arg(QLatin1String(table)));
+    QStringList names;
+    while (query.next())
+        names.append(query.text("name"));
+    return names;
+}
+
+// name:type:notnull:default:pk for every column.
+QStringList columnDefinitions(SqliteConnection &db, const char *table)
+{
+    auto query = db.prepare(QStringLiteral("SELECT name, type, \"notnull\", dflt_value, pk FROM pragma_table_info('%1')")
+                                .arg(QLatin1String(table)));
+    QStringList definitions;
+    while (query.next())
+        definitions.append(QStringLiteral("%1:%2:%3:%4:%5")
+                               .arg(query.text("name"), query.text("type"), QString::number(query.integer("notnull")),
+                                    query.optText("dflt_value").value_or(QStringLiteral("-")),
+                                    QString::number(query.integer("pk"))));
+    return definitions;
+}
+
+QStringList schemaSql(SqliteConnection &db)
+{
+    auto query = db.prepare(QStringLiteral("SELECT sql FROM sqlite_master WHERE sql IS NOT NULL ORDER BY name"));
+    QStringList sql;
+    while (query.next())
+        sql.append(query.text("sql"));
+    return sql;
+}
+
+const QString version1Clips = QStringLiteral(
+    R"(CREATE TABLE "clipboard_items_table" ("id" TEXT NOT NULL, "type" TEXT NOT NULL, "text_content" TEXT NULL, )"
+    R"("image_path" TEXT NULL, "captured_at" INTEGER NOT NULL, )"
+    R"("is_pinned" INTEGER NOT NULL DEFAULT 0 CHECK ("is_pinned" IN (0, 1)), )"
+    R"("is_vault_item" INTEGER NOT NULL DEFAULT 0 CHECK ("is_vault_item" IN (0, 1)), )"
+    R"("detected_language" TEXT NULL, "color_hex" TEXT NULL, PRIMARY KEY ("id")))");
+
+const QStringList upgradedClipColumns = {
+    "id", "type", "text_content", "image_path", "captured_at", "is_pinned", "is_vault_item", "detected_language",
+    "color_hex", "board_id", "source_app", "source_url", "source_detail", "deleted_at", "og_title", "og_description",
+    "custom_title", "tags", "image_file_name", "last_pasted_at", "recovery_key_id"};
+
+} // namespace
+
+TEST_F(StorageTest, NewFileHasBothTablesExactlyAndVersion11)
+{
+    auto &db = database->connection();
+    EXPECT_EQ(Schema::userVersion(db), 11);
+    EXPECT_EQ(columnDefinitions(db, "boards_table"),
+              QStringList({"id:TEXT:1:-:1", "name:TEXT:1:-:0", "created_at:INTEGER:1:-:0", "deleted_at:INTEGER:0:-:0"}));
+    EXPECT_EQ(columnDefinitions(db, "clipboard_items_table"),
+              QStringList({"id:TEXT:1:-:1", "type:TEXT:1:-:0", "text_content:TEXT:0:-:0", "image_path:TEXT:0:-:0",
+                           "image_file_name:TEXT:0:-:0", "captured_at:INTEGER:1:-:0", "is_pinned:INTEGER:1:0:0",
+                           "is_vault_item:INTEGER:1:0:0", "detected_language:TEXT:0:-:0", "color_hex:TEXT:0:-:0",
+                           "board_id:TEXT:0:-:0", "source_app:TEXT:0:-:0", "source_url:TEXT:0:-:0",
+                           "source_detail:TEXT:0:-:0", "deleted_at:INTEGER:0:-:0", "og_title:TEXT:0:-:0",
+                           "og_description:TEXT:0:-:0", "custom_title:TEXT:0:-:0", "tags:TEXT:0:-:0",
+                           "last_pasted_at:INTEGER:0:-:0", "recovery_key_id:TEXT:0:-:0"}));
+    // Two tables and nothing else: no index, view or trigger of our own.
+    EXPECT_EQ(schemaSql(db).size(), 2);
+
+    db.execute(QStringLiteral("INSERT INTO clipboard_items_table (id, type, captured_at) VALUES ('a', 'plainText', 1)"));
+    auto row = db.prepare(QStringLiteral("SELECT is_pinned, is_vault_item FROM clipboard_items_table"));
+    ASSERT_TRUE(row.next());
+    EXPECT_EQ(row.integer("is_pinned"), 0);
+    EXPECT_EQ(row.integer("is_vault_item"), 0);
+    EXPECT_THROW(db.execute(QStringLiteral(
+                     "INSERT INTO clipboard_items_table (id, type, captured_at, is_pinned) VALUES ('b', 'plainText', 1, 2)")),
+                 DatabaseError);
+}
+
+TEST_F(StorageTest, Version1FileIsUpgradedThroughEveryStep)
+{
+    const QString path = dir.filePath(QStringLiteral("v1.sqlite"));
+    runSql(path, {version1Clips,
+                  "INSERT INTO clipboard_items_table (id, type, text_content, captured_at) VALUES ('c1', 'plainText', 'old', 5)",
+                  "PRAGMA user_version = 1"});
+
+    AppDatabase old(path);
+    auto &db = old.connection();
+    EXPECT_EQ(Schema::userVersion(db), 11);
+    EXPECT_EQ(columnNames(db, "clipboard_items_table"), upgradedClipColumns);
+    EXPECT_EQ(columnNames(db, "boards_table"), QStringList({"id", "name", "created_at", "deleted_at"}));
+
+    const auto items = old.clipboardDao().getItemsByIds({QStringLiteral("c1")});
+    ASSERT_EQ(items.size(), 1);
+    EXPECT_EQ(items[0].textContent, QStringLiteral("old"));
+    EXPECT_EQ(items[0].capturedAt.toMSecsSinceEpoch(), 5);
+    EXPECT_FALSE(items[0].recoveryKeyId || items[0].boardId || items[0].deletedAt);
+}
+
+TEST_F(StorageTest, Version7FileGainsLateColumnsAndCopiesImageFileNames)
+{
+    const QString path = dir.filePath(QStringLiteral("v7.sqlite"));
+    QStringList sql{version1Clips,
+                    R"(CREATE TABLE "boards_table" ("id" TEXT NOT NULL, "name" TEXT NOT NULL, "created_at" INTEGER NOT NULL, PRIMARY KEY ("id")))"};
+    for (const char *column : {"board_id", "source_app", "source_url", "source_detail", "deleted_at", "og_title",
+                               "og_description", "custom_title", "tags"}) {
+        const bool integer = QByteArray(column) == "deleted_at";
+        sql.append(QStringLiteral(R"(ALTER TABLE "clipboard_items_table" ADD COLUMN "%1" %2 NULL)")
+                       .arg(QLatin1String(column), integer ? QStringLiteral("INTEGER") : QStringLiteral("TEXT")));
+    }
+    sql += QStringList{
+        "INSERT INTO boards_table VALUES ('b1', 'Work', 1)",
+        "INSERT INTO clipboard_items_table (id, type, captured_at, source_detail) VALUES ('img', 'image', 1, 'photo.png')",
+        "INSERT INTO clipboard_items_table (id, type, captured_at, source_detail) VALUES ('shot', 'screenshot', 2, 'Screenshot 1.png')",
+        "INSERT INTO clipboard_items_table (id, type, captured_at) VALUES ('bare', 'image', 3)",
+        "INSERT INTO clipboard_items_table (id, type, text_content, captured_at, source_detail) VALUES ('txt', 'plainText', 'x', 4, 'detail')",
+        "PRAGMA user_version = 7"};
+    runSql(path, sql);
+
+    AppDatabase old(path);
+    auto &db = old.connection();
+    EXPECT_EQ(Schema::userVersion(db), 11);
+    EXPECT_EQ(columnNames(db, "clipboard_items_table"), upgradedClipColumns);
+    EXPECT_EQ(columnNames(db, "boards_table"), QStringList({"id", "name", "created_at", "deleted_at"}));
+
+    const auto items = old.clipboardDao().getItemsByIds({"img", "shot", "bare", "txt"});
+    ASSERT_EQ(items.size(), 4);
+    EXPECT_EQ(items[0].imageFileName, QStringLiteral("photo.png"));
+    EXPECT_EQ(items[1].imageFileName, QStringLiteral("Screenshot 1.png"));
+    EXPECT_FALSE(items[2].imageFileName);
+    EXPECT_FALSE(items[3].imageFileName);
+    EXPECT_EQ(items[3].sourceDetail, QStringLiteral("detail"));
+    auto boards = old.boardDao().watchAllBoards();
+    ASSERT_EQ(boards->value().size(), 1);
+    EXPECT_EQ(boards->value()[0].name, QStringLiteral("Work"));
+}
+
+TEST_F(StorageTest, CurrentAndNewerFilesRunNoUpgradeStep)
+{
+    // Both files lack columns a real upgrade would add: they must stay lacking.
+    struct Case
+    {
+        int version;
+    };
+    for (const Case c : {Case{11}, Case{12}}) {
+        const QString path = dir.filePath(QStringLiteral("v%1.sqlite").arg(c.version));
+        runSql(path, {version1Clips, QStringLiteral("PRAGMA user_version = %1").arg(c.version)});
+        QStringList before;
+        {
+            SqliteConnection raw(path);
+            before = schemaSql(raw);
+        }
+        AppDatabase file(path);
+        auto &db = file.connection();
+        EXPECT_EQ(Schema::userVersion(db), 11) << c.version;
+        EXPECT_EQ(schemaSql(db), before) << c.version;
+        EXPECT_EQ(columnNames(db, "clipboard_items_table").size(), 9) << c.version;
+    }
+}
+
+TEST_F(StorageTest, UnknownStoredKindFailsTheRead)
+{
+    database->connection().execute(
+        QStringLiteral("INSERT INTO clipboard_items_table (id, type, captured_at) VALUES ('odd', 'Text', 1)"));
+    EXPECT_THROW(clips().getItemsByIds({QStringLiteral("odd")}), DatabaseError);
+}
+
+TEST_F(StorageTest, RecordsSurviveARoundTripAtMillisecondPrecision)
+{
+    auto item = textClip(QStringLiteral("round trip"), QStringLiteral("board"));
+    item.type = ClipboardItemType::codeSnippet;
+    item.detectedLanguage = QStringLiteral("rust");
+    item.isVaultItem = true;
+    item.sourceApp = QStringLiteral("Editor");
+    item.sourceUrl = QStringLiteral("https://example.org");
+    item.tags = QStringLiteral("a,b");
+    item.customTitle = QStringLiteral("Title");
+    item.lastPastedAt = now.addDays(-1);
+    ASSERT_TRUE(clips().insertItem(item));
+    EXPECT_EQ(stored(item.id), item);
+
+    auto row = database->connection().prepare(QStringLiteral("SELECT type, captured_at FROM clipboard_items_table"));
+    ASSERT_TRUE(row.next());
+    EXPECT_EQ(row.text("type"), QStringLiteral("codeSnippet"));
+    EXPECT_EQ(row.integer("captured_at"), now.toMSecsSinceEpoch());
+}
+
+TEST_F(StorageTest, AnUnopenableFileFailsTheFirstStatement)
+{
+    AppDatabase missing(dir.filePath(QStringLiteral("no/such/folder/x.sqlite")));
+    EXPECT_THROW(missing.connection(), DatabaseError);
+}
