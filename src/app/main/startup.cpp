@@ -1,7 +1,16 @@
 #include "main/startup.h"
 
 #include "bridge/engine.h"
+#include "core/state/scope.h"
 #include "core/utils/logger.h"
+#include "data/local/app_database.h"
+#include "data/local/board_dao.h"
+#include "data/local/clipboard_dao.h"
+#include "data/local/providers.h"
+#include "features/analytics/analytics_service.h"
+#include "features/settings/preferences_store.h"
+#include "features/settings/retention_period_notifier.h"
+#include "features/shell/dashboard_shell.h"
 #include "main/root_view.h"
 #include "main/window_manager.h"
 
@@ -16,30 +25,66 @@ void applyImageCacheCaps()
     QPixmapCache::setCacheLimit(51200);
 }
 
-QCoro::Task<> runMain(bridge::Engine *engine)
+// The usage events the stores record go to the engine's analytics service.
+void routeStoreEvents(bridge::Engine &engine, AppDatabase *database)
+{
+    database->setAnalytics(std::shared_ptr<AnalyticsSink>(AnalyticsService::instance(engine), [](AnalyticsSink *) {}));
+}
+
+// Mirroring clips from the cloud store is not part of this build yet: once the sync service
+// exists, its download-and-merge is started here, in the background, given the clip store.
+void startCloudDownload(ClipboardDao &)
+{
+}
+
+QCoro::Task<> mainStartup(bridge::Engine &engine)
 {
     applyImageCacheCaps();
-    WindowManager windowManager(engine->window());
+    WindowManager windowManager(engine.window());
     co_await windowManager.waitUntilReadyToShow(WindowManager::mainWindowOptions());
-    loadRootView(*engine, RootView::dashboard);
+
+    AnalyticsService *analytics = AnalyticsService::instance(engine);
+    co_await analytics->init();
+    analytics->track(QStringLiteral("app_launch"));
+    analytics->pingDailyActive();
+
+    AppDatabase *database = AppDatabase::getInstance(engine);
+    routeStoreEvents(engine, database);
+    database->clipboardDao().purgeExpiredTrash();
+    database->boardDao().purgeExpiredBoards();
+    const RetentionPeriod period = RetentionPeriodNotifier::storedPeriod(*PreferencesStore::forEngine(engine));
+    database->clipboardDao().purgeByRetention(period);
+    startCloudDownload(database->clipboardDao());
+
+    state::Scope &scope = state::Scope::of(engine);
+    scope.overrideUnowned(appDatabaseProvider, database);
+    loadRootView(engine, RootView::dashboard);
+    new DashboardShell(scope, engine.window(), &scope);
     windowManager.showAndFocus();
 }
 
-QCoro::Task<> runPanel(bridge::Engine *engine)
+QCoro::Task<> panelStartup(bridge::Engine &engine)
 {
     applyImageCacheCaps();
-    loadRootView(*engine, RootView::panel);
-    co_return;
+    co_await AnalyticsService::instance(engine)->init();
+    AppDatabase *database = AppDatabase::getInstance(engine);
+    routeStoreEvents(engine, database);
+    state::Scope::of(engine).overrideUnowned(appDatabaseProvider, database);
+    loadRootView(engine, RootView::panel);
 }
 
 } // namespace
 
 void startMainEngine(bridge::Engine &engine)
 {
-    runMain(&engine).then([] {}, [](const std::exception &e) { Logger::error(QStringLiteral("Main"), QStringLiteral("start-up failed"), QString::fromUtf8(e.what())); });
+    mainStartup(engine).then([] {}, [](const std::exception &e) {
+        Logger::error(QStringLiteral("Main"), QStringLiteral("start-up failed"), QString::fromUtf8(e.what()));
+    });
 }
 
 void startPanelEngine(bridge::Engine &engine)
 {
-    runPanel(&engine).then([] {}, [](const std::exception &e) { Logger::error(QStringLiteral("Panel"), QStringLiteral("start-up failed"), QString::fromUtf8(e.what())); });
+    panelStartup(engine).then([] {}, [](const std::exception &e) {
+        Logger::error(QStringLiteral("Panel"), QStringLiteral("start-up failed"), QString::fromUtf8(e.what()));
+    });
 }

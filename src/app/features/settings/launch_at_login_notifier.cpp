@@ -56,7 +56,8 @@ QCoro::Task<> LaunchAtLoginNotifier::load()
 QCoro::Task<> LaunchAtLoginNotifier::toggle(bool value)
 {
     try {
-        co_await HostCall::call(messenger_, channel, value ? QStringLiteral("enable") : QStringLiteral("disable"));
+        const QString method = value ? QStringLiteral("enable") : QStringLiteral("disable");
+        co_await HostCall::call(messenger_, channel, method);
         storeValue(value);
         setState(value);
         analytics_.track(QStringLiteral("launch_at_login_toggled"), {{QStringLiteral("enabled"), value}});

@@ -12,8 +12,8 @@ ScreenshotWatcherEnabledNotifier::ScreenshotWatcherEnabledNotifier(PreferencesSt
 QCoro::Task<> ScreenshotWatcherEnabledNotifier::toggle()
 {
     const bool enable = !state();
-    co_await HostCall::call(messenger_, QStringLiteral("screenshotWatcher"),
-                            enable ? QStringLiteral("enable") : QStringLiteral("disable"));
+    const QString method = enable ? QStringLiteral("enable") : QStringLiteral("disable");
+    co_await HostCall::call(messenger_, QStringLiteral("screenshotWatcher"), method);
     storeValue(enable);
     setState(enable);
 }

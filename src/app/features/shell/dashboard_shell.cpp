@@ -1,0 +1,126 @@
+#include "features/shell/dashboard_shell.h"
+
+#include "core/utils/logger.h"
+#include "features/settings/preference_keys.h"
+#include "features/settings/settings_providers.h"
+#include "features/shell/shell_providers.h"
+
+#include <QQuickWindow>
+
+namespace {
+
+const QString tag = QStringLiteral("DashboardShell");
+
+// Runs a host call whose failure must not stop the caller; the failure is logged.
+QCoro::Task<> logFailure(QCoro::Task<> call, QString what)
+{
+    try {
+        co_await std::move(call);
+    } catch (const std::exception &e) {
+        Logger::error(tag, what + QStringLiteral(" failed"), QString::fromUtf8(e.what()));
+    }
+}
+
+QCoro::Task<> ignoreFailure(QCoro::Task<> call)
+{
+    try {
+        co_await std::move(call);
+    } catch (...) {
+    }
+}
+
+} // namespace
+
+DashboardShell::DashboardShell(state::Scope &scope, QQuickWindow *window, QObject *parent)
+    : QObject(parent), scope_(scope), window_(window)
+{
+    resizeTimer_.setSingleShot(true);
+    resizeTimer_.setInterval(resizeSettleMs);
+    connect(&resizeTimer_, &QTimer::timeout, this, [this] { scope_.get(mainWindowResizingProvider)->set(false); });
+    if (!window)
+        return;
+    watchResizing();
+    auto once = std::make_shared<QMetaObject::Connection>();
+    *once = connect(window, &QQuickWindow::frameSwapped, this, [this, once] {
+        disconnect(*once);
+        wire();
+    }, Qt::QueuedConnection);
+}
+
+void DashboardShell::watchResizing()
+{
+    auto resized = [this] {
+        scope_.get(mainWindowResizingProvider)->set(true);
+        resizeTimer_.start();
+    };
+    connect(window_, &QQuickWindow::widthChanged, this, resized);
+    connect(window_, &QQuickWindow::heightChanged, this, resized);
+}
+
+QCoro::Task<> DashboardShell::wire()
+{
+    if (wiring_)
+        co_return;
+    wiring_ = true;
+    QPointer<DashboardShell> self(this);
+
+    // 1. Capture starts only now, once the dashboard has been drawn.
+    try {
+        co_await scope_.get(clipboardPipelineProvider)->start();
+    } catch (const std::exception &e) {
+        Logger::error(QStringLiteral("Pipeline"), QStringLiteral("Failed to start"), QString::fromUtf8(e.what()));
+    }
+    if (!self)
+        co_return;
+
+    // 2. The status bar channel answers the host from now on.
+    statusBar_ = scope_.get(statusBarChannelProvider);
+
+    // 3. Quick share follows its setting.
+    auto quickShare = scope_.get(quickShareProvider);
+    if (quickShare->state())
+        co_await logFailure(statusBar_->enableQuickShare(), QStringLiteral("enableQuickShare"));
+    if (!self)
+        co_return;
+    connect(quickShare.get(), &QuickShareNotifier::changed, this, [this](bool on) {
+        ignoreFailure(on ? statusBar_->enableQuickShare() : statusBar_->disableQuickShare());
+    });
+
+    // 4. Quick search and its hotkey follow their settings.
+    quickSearch_ = std::make_unique<QuickSearchChannel>(scope_.get(hostMessengerProvider).get());
+    auto quickSearchEnabled = scope_.get(quickSearchEnabledProvider);
+    if (quickSearchEnabled->state())
+        co_await logFailure(quickSearch_->enable(), QStringLiteral("quick search enable"));
+    if (!self)
+        co_return;
+    connect(quickSearchEnabled.get(), &QuickSearchEnabledNotifier::changed, this, [this](bool on) {
+        ignoreFailure(on ? quickSearch_->enable() : quickSearch_->disable());
+    });
+    auto hotkey = scope_.get(quickSearchHotkeyProvider);
+    connect(hotkey.get(), &HotkeyNotifier::changed, this, [this, notifier = hotkey.get()] {
+        ignoreFailure(quickSearch_->setHotkey(notifier->state()));
+    });
+
+    // 5. The destination board chosen last time.
+    auto store = scope_.get(preferencesStoreProvider);
+    auto currentBoard = scope_.get(currentBoardProvider);
+    if (const auto stored = store->getString(PrefKeys::destinationBoardId))
+        currentBoard->set(*stored);
+
+    // 6. Every later change is kept and told to the panel.
+    connect(currentBoard.get(), &state::SettableBase::valueChanged, this, [this, store, board = currentBoard.get()] {
+        const auto value = board->value();
+        try {
+            if (value)
+                store->setString(PrefKeys::destinationBoardId, *value);
+            else
+                store->remove(PrefKeys::destinationBoardId);
+        } catch (const std::exception &e) {
+            Logger::error(tag, QStringLiteral("Could not store the destination board"), QString::fromUtf8(e.what()));
+        }
+        ignoreFailure(statusBar_->notifyPanelDestination(value));
+    });
+
+    wired_ = true;
+    emit wiredUp();
+}

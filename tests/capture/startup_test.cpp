@@ -1,0 +1,143 @@
+#include "bridge/engine.h"
+#include "bridge/method_channel.h"
+#include "bridge/preferences_location.h"
+#include "core/state/scope.h"
+#include "data/local/app_database.h"
+#include "data/local/clipboard_dao.h"
+#include "features/shell/dashboard_shell.h"
+#include "features/shell/shell_providers.h"
+#include "main/startup.h"
+
+#include "test_support.h"
+
+#include <QDir>
+#include <QFile>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSettings>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// An engine as the host makes it, with a host that answers the clipboard and status bar calls.
+struct TestEngine
+{
+    explicit TestEngine(const char *name)
+        : engine(QString::fromLatin1(name), &qml, &window),
+          clipboard(engine.messenger(), bridge::Messenger::Side::Host, QStringLiteral("com.snipwell/clipboard")),
+          statusBar(engine.messenger(), bridge::Messenger::Side::Host, QStringLiteral("com.snipwell/statusbar"))
+    {
+        auto record = [this](const bridge::MethodCall &call, bridge::MethodChannel::Responder respond) {
+            hostCalls << call.method;
+            respond(bridge::MethodResult::success());
+        };
+        clipboard.setMethodCallHandler(record);
+        statusBar.setMethodCallHandler(record);
+    }
+    bool rootViewShown() const { return !window.contentItem()->childItems().isEmpty(); }
+
+    QQmlEngine qml;
+    QQuickWindow window;
+    bridge::Engine engine;
+    bridge::MethodChannel clipboard;
+    bridge::MethodChannel statusBar;
+    QStringList hostCalls;
+};
+
+// A fresh data folder and preferences file for each test.
+class Startup : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        QDir(QFileInfo(AppDatabase::defaultPath()).absolutePath()).removeRecursively();
+        QFile::remove(bridge::preferencesFilePath());
+        QDir().mkpath(QFileInfo(bridge::preferencesFilePath()).absolutePath());
+    }
+
+    static void storePreference(const QString &key, const QString &value)
+    {
+        QSettings settings(bridge::preferencesFilePath(), QSettings::IniFormat);
+        settings.setValue(bridge::preferencesKey(key), value);
+    }
+
+    // An old plain-text clip and a clip trashed long ago, written before the app starts.
+    static void seedOldClips(const QString &path)
+    {
+        AppDatabase database(path);
+        auto old = ClipboardItem::create(ClipboardItemType::plainText, {.textContent = QStringLiteral("forty days old")});
+        old = old.copyWith({.capturedAt = QDateTime::currentDateTime().addDays(-40)});
+        auto trashed = ClipboardItem::create(ClipboardItemType::plainText, {.textContent = QStringLiteral("trashed")});
+        ASSERT_TRUE(database.clipboardDao().insertItem(old));
+        ASSERT_TRUE(database.clipboardDao().insertItem(trashed));
+        database.clipboardDao().deleteItem(trashed.id);
+        database.connection().execute(QStringLiteral("UPDATE clipboard_items_table SET deleted_at = ? WHERE id = ?"),
+                                      {QDateTime::currentDateTime().addDays(-31), trashed.id});
+    }
+
+    static std::pair<int, int> activeAndTrashed(const QString &path)
+    {
+        AppDatabase database(path);
+        BulkSelectionFilter trashed;
+        trashed.trashed = true;
+        return {int(database.clipboardDao().getItemsForBulkSelection({}).size()),
+                int(database.clipboardDao().getItemsForBulkSelection(trashed).size())};
+    }
+};
+
+} // namespace
+
+TEST_F(Startup, MainEntryPurgesByTheStoredRetentionPeriodThenWiresCaptureAfterTheFirstFrame)
+{
+    const QString path = AppDatabase::defaultPath();
+    seedOldClips(path);
+    storePreference(QStringLiteral("pref_retention_period"), QStringLiteral("thirtyDays"));
+    storePreference(QStringLiteral("pref_destination_board_id"), QStringLiteral("board-7"));
+
+    TestEngine main("main");
+    startMainEngine(main.engine);
+    ASSERT_TRUE(testing_support::waitUntil([&] { return main.hostCalls.contains("startMonitoring"); }, 10000));
+    auto *shell = state::Scope::of(main.engine).findChild<DashboardShell *>();
+    ASSERT_TRUE(shell);
+    ASSERT_TRUE(testing_support::waitUntil([&] { return shell->isWired(); }));
+
+    // The old clip went to the trash; the clip trashed 31 days ago is gone for good.
+    EXPECT_EQ(activeAndTrashed(path), std::make_pair(0, 1));
+    state::Scope &scope = state::Scope::of(main.engine);
+    EXPECT_EQ(scope.get(currentBoardProvider)->value(), QStringLiteral("board-7"));
+
+    // A later board change is stored and told to the panel.
+    scope.get(currentBoardProvider)->set(std::nullopt);
+    ASSERT_TRUE(testing_support::waitUntil([&] { return main.hostCalls.contains("notifyPanelDestination"); }));
+    EXPECT_FALSE(QSettings(bridge::preferencesFilePath(), QSettings::IniFormat)
+                     .contains(bridge::preferencesKey(QStringLiteral("pref_destination_board_id"))));
+}
+
+TEST_F(Startup, PanelEntryOpensTheDatabaseButPurgesAndCapturesNothing)
+{
+    const QString path = AppDatabase::defaultPath();
+    seedOldClips(path);
+    storePreference(QStringLiteral("pref_retention_period"), QStringLiteral("thirtyDays"));
+
+    TestEngine panel("panel");
+    startPanelEngine(panel.engine);
+    ASSERT_TRUE(testing_support::waitUntil([&] { return panel.rootViewShown(); }, 10000));
+    QTest::qWait(100);
+    EXPECT_EQ(activeAndTrashed(path), std::make_pair(1, 1));
+    EXPECT_TRUE(panel.hostCalls.isEmpty());
+}
+
+TEST_F(Startup, AnUnknownRetentionNameKeepsEverything)
+{
+    const QString path = AppDatabase::defaultPath();
+    seedOldClips(path);
+    storePreference(QStringLiteral("pref_retention_period"), QStringLiteral("fortnight"));
+
+    TestEngine main("main");
+    startMainEngine(main.engine);
+    ASSERT_TRUE(testing_support::waitUntil([&] { return main.rootViewShown(); }, 10000));
+    EXPECT_EQ(activeAndTrashed(path).first, 1);
+}
