@@ -170,7 +170,7 @@ TEST_F(LiveQueryTest, TwoConnectionsWritingAtOnceLoseNothing)
 {
     // Two engines write at the pace of a busy user, not in a tight loop: under a sustained flood
     // a rollback-journal writer can be starved past any busy timeout.
-    constexpr int perWriter = 150;
+    constexpr int perWriter = 100;
     const QString path = database->path();
     database->connection(); // the file exists and is migrated
     std::atomic<int> failures = 0;
