@@ -236,7 +236,8 @@ void ClipboardChannel::checkPasteboard()
     nativeLog(QStringLiteral("Pasteboard changed: %1 -> %2").arg(lastChangeCount_).arg(changeCount_));
     lastChangeCount_ = changeCount_;
 
-    const QMimeData *data = clipboard()->mimeData(QClipboard::Clipboard);
+    // With no owner the clipboard is empty, whatever types Qt still remembers of the last one.
+    const QMimeData *data = session_->clipboardHasOwner() ? clipboard()->mimeData(QClipboard::Clipboard) : nullptr;
     const QStringList formats = data ? data->formats() : QStringList();
     const WindowApplication source = sourceAtChange_;
     const Value sourceApp = source.name.isEmpty() ? Value() : Value(source.name);

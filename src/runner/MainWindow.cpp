@@ -1,5 +1,9 @@
 #include "MainWindow.h"
 
+#include "ClipboardChannel.h"
+#include "LaunchAtLoginChannel.h"
+#include "ScreenshotWatcherChannel.h"
+
 #include "bridge/method_channel.h"
 
 #include <QQuickWindow>
@@ -8,6 +12,7 @@ MainWindow::MainWindow(const AppEntries &entries, QObject *parent) : QObject(par
 {
     main_ = std::make_unique<EngineHost>(QStringLiteral("main"), std::make_unique<QQuickWindow>());
     main_->window()->setTitle(QStringLiteral("Copyloom"));
+    clipboard_ = std::make_unique<ClipboardChannel>(main_->engine().messenger());
 
     // The panel window: frameless, above other windows, hidden until the panel is announced.
     auto panelWindow = std::make_unique<QQuickWindow>();
@@ -15,6 +20,13 @@ MainWindow::MainWindow(const AppEntries &entries, QObject *parent) : QObject(par
     panelWindow->setColor(Qt::transparent);
     panelWindow->setTitle(QStringLiteral("Copyloom Panel"));
     panel_ = std::make_unique<EngineHost>(QStringLiteral("panel"), std::move(panelWindow));
+    clipboard_->registerPanelMessenger(panel_->engine().messenger());
+    clipboard_->onPasteboardChanged = [this] {
+        bridge::MethodChannel(panelEngine().messenger(), bridge::Messenger::Side::Host, QStringLiteral("com.snipwell/panel"))
+            .invokeMethod(QStringLiteral("refresh"));
+    };
+    launchAtLogin_ = std::make_unique<LaunchAtLoginChannel>(main_->engine().messenger());
+    screenshotWatcher_ = std::make_unique<ScreenshotWatcherChannel>(main_->engine().messenger(), clipboard_.get());
 
     if (entries.runMain)
         entries.runMain(main_->engine());

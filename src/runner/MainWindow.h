@@ -6,6 +6,10 @@
 
 #include <memory>
 
+class ClipboardChannel;
+class LaunchAtLoginChannel;
+class ScreenshotWatcherChannel;
+
 // The main window and everything the host builds while it loads: the main engine, the panel
 // engine and the host objects that serve their channels.
 class MainWindow : public QObject
@@ -26,4 +30,7 @@ public:
 private:
     std::unique_ptr<EngineHost> main_;
     std::unique_ptr<EngineHost> panel_;
+    std::unique_ptr<ClipboardChannel> clipboard_;
+    std::unique_ptr<LaunchAtLoginChannel> launchAtLogin_;
+    std::unique_ptr<ScreenshotWatcherChannel> screenshotWatcher_;
 };

@@ -31,7 +31,8 @@ QString spectacleFolder()
     if (!QFileInfo::exists(rc))
         return {};
     const QSettings settings(rc, QSettings::IniFormat);
-    for (const char *key : {"General/defaultSaveLocation", "Save/defaultSaveLocation", "ImageSave/imageSaveLocation"}) {
+    // Qt reads the keys of an INI file's [General] group without a group name.
+    for (const char *key : {"defaultSaveLocation", "Save/defaultSaveLocation", "ImageSave/imageSaveLocation"}) {
         QString value = settings.value(QLatin1String(key)).toString().trimmed();
         if (value.isEmpty())
             continue;

@@ -35,7 +35,12 @@ bool boolValue(const QString &key, bool defaultValue)
 std::optional<QString> stringValue(const QString &key)
 {
     const auto v = value(key);
-    if (!v || !v->canConvert<QString>())
+    if (!v)
+        return std::nullopt;
+    // An unquoted INI value with commas (a JSON list written by hand) reads back as a list.
+    if (v->typeId() == QMetaType::QStringList)
+        return v->toStringList().join(QLatin1Char(','));
+    if (!v->canConvert<QString>())
         return std::nullopt;
     return v->toString();
 }

@@ -1,0 +1,107 @@
+#include "clipboard_owner.h"
+
+#include <QProcess>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <vector>
+
+namespace {
+std::mutex targetsMutex;
+}
+
+ClipboardOwner::ClipboardOwner(const QByteArray &wmInstance, const QByteArray &wmClass)
+{
+    connection_ = xcb_connect(nullptr, nullptr);
+    xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
+    window_ = xcb_generate_id(connection_);
+    const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_create_window(connection_, XCB_COPY_FROM_PARENT, window_, screen->root, 10, 10, 200, 100, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, XCB_CW_EVENT_MASK, &events);
+    const QByteArray wmClassValue = wmInstance + '\0' + wmClass + '\0';
+    xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window_, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8,
+                        uint32_t(wmClassValue.size()), wmClassValue.constData());
+    xcb_map_window(connection_, window_);
+    clipboardAtom_ = atom("CLIPBOARD");
+    targetsAtom_ = atom("TARGETS");
+    xcb_flush(connection_);
+    thread_ = std::thread([this] { serve(); });
+}
+
+ClipboardOwner::~ClipboardOwner()
+{
+    stop_ = true;
+    thread_.join();
+    xcb_disconnect(connection_);
+}
+
+xcb_atom_t ClipboardOwner::atom(const QByteArray &name)
+{
+    auto *reply = xcb_intern_atom_reply(connection_, xcb_intern_atom(connection_, 0, uint16_t(name.size()), name.constData()), nullptr);
+    const xcb_atom_t a = reply ? reply->atom : 0;
+    std::free(reply);
+    return a;
+}
+
+bool ClipboardOwner::activate()
+{
+    QProcess xdotool;
+    xdotool.start(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(window_)});
+    return xdotool.waitForFinished(5000) && xdotool.exitCode() == 0;
+}
+
+void ClipboardOwner::own(const Targets &targets)
+{
+    {
+        std::lock_guard lock(targetsMutex);
+        targets_.clear();
+        for (const auto &[name, content] : targets)
+            targets_.append({atom(name), content});
+    }
+    xcb_set_selection_owner(connection_, window_, clipboardAtom_, XCB_CURRENT_TIME);
+    xcb_flush(connection_);
+}
+
+void ClipboardOwner::serve()
+{
+    while (!stop_) {
+        xcb_generic_event_t *event = xcb_poll_for_event(connection_);
+        if (!event) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            continue;
+        }
+        if ((event->response_type & ~0x80) == XCB_SELECTION_REQUEST) {
+            const auto *request = reinterpret_cast<xcb_selection_request_event_t *>(event);
+            xcb_atom_t property = request->property ? request->property : request->target;
+            std::lock_guard lock(targetsMutex);
+            if (request->target == targetsAtom_) {
+                std::vector<xcb_atom_t> atoms{targetsAtom_};
+                for (const auto &target : targets_)
+                    atoms.push_back(target.first);
+                xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, request->requestor, property, XCB_ATOM_ATOM, 32,
+                                    uint32_t(atoms.size()), atoms.data());
+            } else {
+                property = XCB_NONE;
+                for (const auto &[target, content] : targets_) {
+                    if (target == request->target) {
+                        property = request->property ? request->property : request->target;
+                        xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, request->requestor, property, target, 8,
+                                            uint32_t(content.size()), content.constData());
+                    }
+                }
+            }
+            xcb_selection_notify_event_t notify{};
+            notify.response_type = XCB_SELECTION_NOTIFY;
+            notify.time = request->time;
+            notify.requestor = request->requestor;
+            notify.selection = request->selection;
+            notify.target = request->target;
+            notify.property = property;
+            xcb_send_event(connection_, 0, request->requestor, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char *>(&notify));
+            xcb_flush(connection_);
+        }
+        std::free(event);
+    }
+}
