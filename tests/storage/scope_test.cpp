@@ -4,6 +4,7 @@
 #include "core/state/scope.h"
 #include "data/local/providers.h"
 
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -123,4 +124,23 @@ TEST_F(SearchHolderTest, SearchesRunOnceAndQuickSearchSkipsBlankAndSensitive)
     auto counts = scope.get(boardCountsProvider);
     EXPECT_TRUE(counts->value().isEmpty());
     EXPECT_EQ(scope.get(todayCountProvider)->value(), 3);
+}
+
+TEST(ScopeTest, AnEnginesHoldersGoBeforeItsOtherChildren)
+{
+    disposed.clear();
+    auto *engine = new bridge::Engine(QStringLiteral("main"), nullptr, nullptr);
+    bool databaseAliveAtDisposal = false;
+    auto *database = AppDatabase::getInstance(*engine); // made before the scope, so deleted first
+    QPointer<AppDatabase> watch(database);
+    const state::Provider<Tracked> probe{"probe", [&](state::Scope &) {
+        return std::shared_ptr<Tracked>(new Tracked("probe"), [&](Tracked *t) {
+            databaseAliveAtDisposal = !watch.isNull();
+            delete t;
+        });
+    }};
+    state::Scope::of(*engine).get(probe);
+    delete engine;
+    EXPECT_EQ(disposed, QStringList{"probe"});
+    EXPECT_TRUE(databaseAliveAtDisposal);
 }

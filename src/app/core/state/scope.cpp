@@ -8,7 +8,13 @@ Scope::Scope(QObject *parent) : QObject(parent) {}
 
 Scope::~Scope()
 {
+    dispose();
+}
+
+void Scope::dispose()
+{
     values_.clear();
+    weakValues_.clear();
     while (!creationOrder_.empty())
         creationOrder_.pop_back();
 }
@@ -17,7 +23,11 @@ Scope &Scope::of(bridge::Engine &engine)
 {
     if (auto *existing = engine.findChild<Scope *>(QString(), Qt::FindDirectChildrenOnly))
         return *existing;
-    return *new Scope(&engine);
+    auto *scope = new Scope(&engine);
+    // The engine's other children (its database among them) may go first: dispose of the
+    // holders while they can still reach them.
+    connect(&engine, &QObject::destroyed, scope, &Scope::dispose);
+    return *scope;
 }
 
 void Scope::store(const std::string &name, std::shared_ptr<void> value, bool weak)

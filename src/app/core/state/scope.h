@@ -119,6 +119,9 @@ public:
         override(provider, std::shared_ptr<T>(value, [](T *) {}));
     }
 
+    // Destroys every holder, dependents first; the scope is empty afterwards.
+    void dispose();
+
     // Drops a kept holder so that the next read makes it anew.
     template <typename T>
     void reset(const Provider<T> &provider)

@@ -33,6 +33,15 @@ QStringList typeNames(const QList<ClipboardItemType> &types)
     return names;
 }
 
+// The newest rows by a time column. Only row ids are sorted, then the whole rows of the winners
+// are read: sorting whole rows costs several times more on a large table without an index.
+QString topRows(const QString &where, const QString &order, const QString &limit)
+{
+    return QStringLiteral("SELECT * FROM clipboard_items_table WHERE rowid IN (SELECT rowid FROM "
+                          "clipboard_items_table WHERE %1 ORDER BY %2 DESC LIMIT %3) ORDER BY %2 DESC")
+        .arg(where, order, limit);
+}
+
 bool hasText(const ClipboardItem &item)
 {
     return item.textContent && !item.textContent->trimmed().isEmpty();
@@ -80,8 +89,7 @@ ClipboardDao::ItemsQuery ClipboardDao::watchItems(const QString &where, int limi
                                                   const char *order)
 {
     auto &db = database_.connection();
-    const QString sql = QStringLiteral("SELECT * FROM clipboard_items_table WHERE %1 ORDER BY %2 DESC LIMIT ?")
-                            .arg(where, QLatin1String(order));
+    const QString sql = topRows(where, QLatin1String(order), QStringLiteral("?"));
     values.emplace_back(limit);
     return std::make_shared<LiveQuery<QList<ClipboardItem>>>(
         &db, QSet<QString>{clipsTable}, [&db, sql, values] { return selectClips(db, sql, values); });
@@ -139,14 +147,17 @@ LiveQueryPtr<int> ClipboardDao::watchTodayCount()
 QList<ClipboardItem> ClipboardDao::searchItems(const QString &query, const QList<ClipboardItemType> &excludeTypes)
 {
     const QStringList excluded = typeNames(excludeTypes);
-    QString sql = QStringLiteral("SELECT * FROM clipboard_items_table WHERE deleted_at IS NULL AND ") + searchColumnsMatch;
+    QString where = QStringLiteral("deleted_at IS NULL AND ") + searchColumnsMatch;
     std::vector<SqlValue> values{likePattern(query)};
     if (!excluded.isEmpty()) {
-        sql += QStringLiteral(" AND type NOT IN (%1)").arg(placeholders(excluded.size()));
+        where += QStringLiteral(" AND type NOT IN (%1)").arg(placeholders(excluded.size()));
         values.insert(values.end(), excluded.begin(), excluded.end());
     }
-    sql += QStringLiteral(" ORDER BY captured_at DESC LIMIT %1").arg(searchLimit);
-    return selectClips(database_.connection(), sql, values);
+    return selectClips(database_.connection(),
+                       QStringLiteral("SELECT * FROM clipboard_items_table WHERE %1 ORDER BY captured_at DESC LIMIT %2")
+                           .arg(where)
+                           .arg(searchLimit),
+                       values);
 }
 
 QList<ClipboardItem> ClipboardDao::getActiveItemsBySourceApp(const QString &sourceApp)
