@@ -1,6 +1,7 @@
 #include "features/clipboard/services/type_detector.h"
 
 #include "features/clipboard/services/type_detector_ecma.h"
+#include "features/clipboard/services/type_detector_needles.h"
 
 #include <QHash>
 
@@ -33,7 +34,6 @@ struct KindPatterns
                             Pattern::CaseInsensitive};
     Pattern secretAssignment{"\\b(?:password|passwd|pwd|pass)\\s*[=:]\\s*\\S", Pattern::CaseInsensitive};
 
-    Pattern cardCandidate{"\\d[\\d\\s\\-]{11,22}\\d"};
     Pattern cardLabel{"\\b(?:card\\s*(?:number|no|#)|cc\\s*number|credit\\s*card|debit\\s*card|pan|"
                       "primary\\s+account\\s+number|visa|mastercard|master\\s+card|amex|american\\s+express|"
                       "discover|jcb)\\b",
@@ -72,11 +72,6 @@ struct KindPatterns
                    Pattern::CaseInsensitive};
     // A match inside a run of letters implies one at its start.
     Pattern cityStateZip{"(?<![A-Za-z])[A-Za-z]{2,}[\\s,]+[A-Z]{2}\\s+\\d{5}(-\\d{4})?"};
-    // "^\s*(label)\b[^\n]{0,30}[:=]\s*\S" (multi-line) from the first non-blank of a line; the line
-    // starts are walked in code (see countLabelledLines).
-    Pattern addressLabel{"(street|address|city|state|province|country|zip|postal|postcode|phone|tel)\\b"
-                         "[^\\n]{0,30}[:=]\\s*\\S",
-                         Pattern::CaseInsensitive};
 };
 
 const KindPatterns &patterns()
@@ -85,8 +80,12 @@ const KindPatterns &patterns()
     return instance;
 }
 
-constexpr std::array sensitiveKeyNames = {"api_key",      "private_key",  "secret_key",   "client_secret",
-                                          "access_token", "auth_token",   "refresh_token"};
+const NeedleSet &sensitiveKeyNames()
+{
+    static const NeedleSet names{"api_key",      "private_key", "secret_key",   "client_secret",
+                                 "access_token", "auth_token",  "refresh_token"};
+    return names;
+}
 // Secret and public keys of the common API-key form, GitHub personal access tokens, Slack bot tokens
 // and the HTTP bearer scheme.
 constexpr std::array tokenPrefixes = {"sk-", "pk-", "ghp_", "xoxb-", "Bearer "};
@@ -95,11 +94,8 @@ bool isSensitiveData(const Subject &subject)
 {
     const auto &p = patterns();
     const QString &text = subject.original();
-    const QString lower = text.toLower();
-    for (const char *key : sensitiveKeyNames) {
-        if (lower.contains(QLatin1String(key)))
-            return true;
-    }
+    if (sensitiveKeyNames().find(text, NeedleSet::Case::Lowered))
+        return true;
     if (p.envAssignment.test(subject))
         return true;
     for (const char *prefix : tokenPrefixes) {
@@ -136,19 +132,49 @@ bool isPassword(const Subject &subject)
         || (p.loginAssignment.test(subject) && p.secretAssignment.test(subject));
 }
 
+bool isAsciiDigit(QChar c)
+{
+    return c.unicode() >= '0' && c.unicode() <= '9';
+}
+
+// The next match of "\d[\d\s\-]{11,22}\d" at or after `from`, as [start, end); found in code because
+// a text of digits holds hundreds of thousands of candidates.
+std::optional<std::pair<qsizetype, qsizetype>> nextCardCandidate(const QString &text, qsizetype from)
+{
+    const qsizetype size = text.size();
+    const auto inClass = [](QChar c) { return isAsciiDigit(c) || c == u'-' || Ecma::isWhiteSpace(c); };
+    for (qsizetype start = from; start < size; ++start) {
+        if (!isAsciiDigit(text[start]))
+            continue;
+        qsizetype run = 0; // class characters after the first digit, at most 23 needed
+        while (run < 23 && start + 1 + run < size && inClass(text[start + 1 + run]))
+            ++run;
+        for (qsizetype middle = std::min<qsizetype>(22, run - 1); middle >= 11; --middle) {
+            if (isAsciiDigit(text[start + 1 + middle]))
+                return std::make_pair(start, start + middle + 2);
+        }
+    }
+    return std::nullopt;
+}
+
 bool isCreditCard(const Subject &subject)
 {
     const auto &p = patterns();
+    const QString &text = subject.text();
     std::optional<bool> hasLabel;
-    auto candidates = p.cardCandidate.globalMatch(subject);
-    while (candidates.hasNext()) {
-        // A candidate holds only digits, white space and hyphens: dropping "[\s\-]" keeps the digits.
-        QString digits = candidates.next().captured(0);
-        digits.removeIf([](QChar c) { return c < u'0' || c > u'9'; });
-        const qsizetype length = digits.size();
-        if (length > 0 && digits[0] != u'0') {
+    qsizetype from = 0;
+    while (const auto candidate = nextCardCandidate(text, from)) {
+        // dropping "[\s\-]" from a candidate leaves its digits
+        char16_t digits[24];
+        qsizetype length = 0;
+        for (qsizetype i = candidate->first; i < candidate->second; ++i) {
+            if (isAsciiDigit(text[i]))
+                digits[length++] = text[i].unicode();
+        }
+        const QStringView number(digits, length);
+        if (length > 0 && number[0] != u'0') {
             for (qsizetype prefix = 13; prefix <= std::min<qsizetype>(length, 19); ++prefix) {
-                if (TypeDetector::passesLuhn(QStringView(digits).first(prefix)))
+                if (TypeDetector::passesLuhn(number.first(prefix)))
                     return true;
             }
         }
@@ -158,6 +184,7 @@ bool isCreditCard(const Subject &subject)
             if (*hasLabel)
                 return true;
         }
+        from = candidate->second;
     }
     return false;
 }
@@ -253,12 +280,49 @@ bool isLink(const Subject &subject)
     return isBareDomain(subject);
 }
 
-// Counts the matches of "^\s*(label)..." (multi-line, global), stopping at `enough`. A failed line
-// start is skipped together with every later line start inside the same run of white space: they all
-// reach the same first non-blank, so they all fail the same way.
+// "^\s*(street|address|city|state|province|country|zip|postal|postcode|phone|tel)\b[^\n]{0,30}[:=]\s*\S"
+// (case-insensitive, multi-line) from the first non-blank of a line, at `at` of the ASCII-folded text:
+// the end of the match, or -1. In code, because a match is tried on every line of the text.
+qsizetype labelledLineEnd(const QString &folded, qsizetype at)
+{
+    static constexpr std::array labels = {"street",  "address", "city",   "state",    "province", "country",
+                                          "zip",     "postal",  "postcode", "phone",  "tel"};
+    const qsizetype size = folded.size();
+    if (at >= size || !QStringView(u"acpstz").contains(folded[at]))
+        return -1; // no label begins with this character
+    for (const char *label : labels) {
+        if (folded[at] != QLatin1Char(label[0]))
+            continue;
+        const QLatin1String word(label);
+        if (!QStringView(folded).sliced(at).startsWith(word))
+            continue;
+        const qsizetype afterLabel = at + word.size();
+        if (afterLabel < size && (isAsciiAlnum(folded[afterLabel]) || folded[afterLabel] == u'_'))
+            continue; // no word boundary
+        // up to 30 characters other than a line feed, then ":" or "="; the rightmost is tried first
+        qsizetype last = afterLabel;
+        while (last < size && last < afterLabel + 30 && folded[last] != u'\n')
+            ++last;
+        for (qsizetype separator = std::min(last, size - 1); separator >= afterLabel; --separator) {
+            if (folded[separator] != u':' && folded[separator] != u'=')
+                continue;
+            qsizetype value = separator + 1;
+            while (value < size && Ecma::isWhiteSpace(folded[value]))
+                ++value;
+            if (value < size)
+                return value + 1;
+        }
+        return -1; // no label is the start of another, so no other can match here
+    }
+    return -1;
+}
+
+// Counts the matches of the labelled-line pattern the way a global search does, stopping at `enough`.
+// A failed line start is skipped together with every later line start inside the same run of white
+// space: they all reach the same first non-blank, so they all fail the same way.
 int countLabelledLines(const Subject &subject, int enough)
 {
-    const QString &text = subject.text();
+    const QString &text = subject.folded();
     const qsizetype size = text.size();
     int count = 0;
     qsizetype from = 0;
@@ -274,11 +338,11 @@ int countLabelledLines(const Subject &subject, int enough)
         qsizetype firstNonBlank = lineStart;
         while (firstNonBlank < size && Ecma::isWhiteSpace(text[firstNonBlank]))
             ++firstNonBlank;
-        const auto m = patterns().addressLabel.matchAt(subject, firstNonBlank);
-        if (m.hasMatch()) {
+        const qsizetype end = labelledLineEnd(text, firstNonBlank);
+        if (end >= 0) {
             if (++count >= enough)
                 break;
-            from = m.capturedEnd();
+            from = end;
         } else {
             from = firstNonBlank + 1;
         }

@@ -4,9 +4,12 @@
 
 #include "features/clipboard/services/type_detector_ecma.h"
 
+#include "features/clipboard/services/type_detector_needles.h"
+
 #include <QSet>
 
-#include <array>
+#include <algorithm>
+#include <bit>
 
 using Ecma::Pattern;
 using Ecma::Subject;
@@ -36,9 +39,6 @@ struct CodePatterns
     Pattern from{"\\bfrom\\b", Pattern::CaseInsensitive};
 
     Pattern pythonDef{"\\bdef\\s+\\w+\\s*\\("};
-    // "\bclass\s+\w+.*:" is "class", white space, a word character and a colon later on that line;
-    // the colon is looked for in code (see hasClassHeader).
-    Pattern classHead{"\\bclass\\s+\\w"};
     Pattern colonAtLineEnd{":\\s*$", Pattern::MultiLine};
     Pattern elif{"\\belif\\b"};
     Pattern decorator{LINE_START "@\\w"};
@@ -88,26 +88,34 @@ const QSet<QString> &shellCommands()
     return names;
 }
 
-constexpr std::array proseWords = {"the ",   " and ", " of ", " to ",   " in ",  " is ",    " that ",
-                                   " for ",  " with ", " on ", " as ",  " are ", " this ",  " it ",
-                                   " by ",   " an ",  " be ", " from ", " which ", " or ", " not "};
-
-constexpr std::array codeKeywords = {"def ",    "function ", "class ",  "const ",   "var ",   "let ",   "import ",
-                                     "#include", " fn ",     "pub fn ", "SELECT ",  "FROM ",  "interface ",
-                                     "struct ", "enum ",     "async ",  "await ",   "return ", "package "};
-
-bool contains(const QString &text, const char *needle)
+const NeedleSet &proseWords()
 {
-    return text.contains(QLatin1String(needle));
+    static const NeedleSet words{"the ",  " and ",  " of ",  " to ",   " in ",    " is ", " that ",
+                                 " for ", " with ", " on ",  " as ",   " are ",   " this ", " it ",
+                                 " by ",  " an ",   " be ",  " from ", " which ", " or ", " not "};
+    return words;
 }
 
-bool containsAny(const QString &text, std::initializer_list<const char *> needles)
+// Every literal the code rules look for, found in one pass. The first 19 are the code keywords.
+enum CodeNeedle {
+    KeywordCount = 19,
+    LineComment = KeywordCount, BlockComment, IndentedLine, TabbedLine,
+    Import, Def, Interface, TypeWord, Const, Let, Arrow, Function, Require, ModuleExports,
+    Widget, Override, BuildContext, Void, Extends, Async, ColonEquals, Fmt,
+    Guard, UIViewController, SwiftUI, UseStd, Impl, PubFn, TripleDash,
+};
+
+const NeedleSet &codeNeedles()
 {
-    for (const char *needle : needles) {
-        if (contains(text, needle))
-            return true;
-    }
-    return false;
+    static const NeedleSet needles{
+        "def ", "function ", "class ", "const ", "var ", "let ", "import ", "#include", " fn ", "pub fn ",
+        "SELECT ", "FROM ", "interface ", "struct ", "enum ", "async ", "await ", "return ", "package ",
+        "//", "/*", "\n    ", "\n\t",
+        "import ", "def ", "interface ", "type ", "const ", "let ", "=>", "function ", "require(",
+        "module.exports", "Widget", "@override", "BuildContext", "void ", "extends ", "async", ":=", "fmt.",
+        "guard ", "UIViewController", "SwiftUI", "use std::", "impl ", "pub fn ", "---",
+    };
+    return needles;
 }
 
 bool isShellSeparator(QChar c)
@@ -121,32 +129,38 @@ bool isShellSeparator(QChar c)
     }
 }
 
-// "\bclass\s+\w+.*:": a class head followed by a colon on the line of its word character. When a
-// head finds no colon up to its line end, every later head whose word character lies on that stretch
-// fails too, so each stretch is read once.
-bool hasClassHeader(const Subject &subject)
+bool isWordChar(QChar c)
 {
-    const QString &text = subject.text();
-    qsizetype searchFrom = 0;
-    qsizetype colonlessFrom = -1;
+    const char16_t u = c.unicode();
+    return (u >= '0' && u <= '9') || (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || u == '_';
+}
+
+// "\bclass\s+\w+.*:" is "class" at a word start, white space, a word character and a colon later on
+// the line of that word character (".*" stops at line terminators). Checked in code: when a head finds
+// no colon up to its line end, every later head whose word character lies on that stretch fails too,
+// so each stretch is read once.
+bool hasClassHeader(const QString &text)
+{
+    static const QString keyword = QStringLiteral("class");
+    const qsizetype size = text.size();
     qsizetype colonlessTo = -1;
-    while (true) {
-        const auto m = patterns().classHead.match(subject, searchFrom);
-        if (!m.hasMatch())
-            return false;
-        const qsizetype afterWord = m.capturedEnd();
-        if (afterWord < colonlessFrom || afterWord > colonlessTo) {
-            qsizetype i = afterWord;
-            while (i < text.size() && !Ecma::isLineTerminator(text[i])) {
-                if (text[i] == u':')
-                    return true;
-                ++i;
-            }
-            colonlessFrom = afterWord;
-            colonlessTo = i;
+    for (qsizetype at = text.indexOf(keyword); at >= 0; at = text.indexOf(keyword, at + 1)) {
+        if (at > 0 && isWordChar(text[at - 1]))
+            continue;
+        qsizetype word = at + keyword.size();
+        while (word < size && Ecma::isWhiteSpace(text[word]))
+            ++word;
+        if (word == at + keyword.size() || word == size || !isWordChar(text[word]) || word < colonlessTo)
+            continue;
+        qsizetype i = word + 1;
+        while (i < size && !Ecma::isLineTerminator(text[i])) {
+            if (text[i] == u':')
+                return true;
+            ++i;
         }
-        searchFrom = m.capturedStart() + 1;
+        colonlessTo = i;
     }
+    return false;
 }
 
 int lineCount(const QString &text)
@@ -154,74 +168,69 @@ int lineCount(const QString &text)
     return int(text.count(u'\n')) + 1;
 }
 
-bool isCode(const Subject &subject)
+bool isCode(const Subject &subject, std::uint64_t found)
 {
     const auto &p = patterns();
     const QString &text = subject.original();
     const bool hasBraces = text.contains(u'{') && text.contains(u'}');
-
-    const QString &lower = subject.folded(); // only ASCII letters can make these words
-    int prose = 0;
-    for (const char *word : proseWords)
-        prose += contains(lower, word) ? 1 : 0;
-    if (prose >= 8 && !hasBraces)
+    if (!hasBraces && std::popcount(proseWords().find(text, NeedleSet::Case::Lowered)) >= 8)
         return false;
 
     int score = hasBraces ? 1 : 0;
-    for (const char *keyword : codeKeywords) {
-        if (contains(text, keyword)) {
-            ++score;
-            break;
-        }
-    }
+    if (found & ((std::uint64_t(1) << KeywordCount) - 1))
+        ++score;
     if (lineCount(text) > 3)
         ++score;
-    if (text.startsWith(QLatin1String("    ")) || text.startsWith(u'\t') || contains(text, "\n    ")
-        || contains(text, "\n\t"))
+    if (text.startsWith(QLatin1String("    ")) || text.startsWith(u'\t') || NeedleSet::has(found, IndentedLine)
+        || NeedleSet::has(found, TabbedLine))
         ++score;
-    if (contains(text, "//") || contains(text, "/*") || p.hashComment.test(subject))
+    if (NeedleSet::has(found, LineComment) || NeedleSet::has(found, BlockComment) || p.hashComment.test(subject))
         ++score;
     if (text.contains(u';'))
         ++score;
-    if (p.operators.test(subject))
+    // the last two points are only looked for while they can still decide
+    if (score < 3 && p.operators.test(subject))
         ++score;
-    if (p.typeAnnotation.test(subject))
+    if (score < 3 && p.typeAnnotation.test(subject))
         ++score;
     return score >= 3;
 }
 
-QString language(const Subject &subject)
+QString language(const Subject &subject, std::uint64_t found)
 {
     const auto &p = patterns();
     const QString &text = subject.original();
-    const auto has = [&](const char *needle) { return contains(text, needle); };
+    const auto has = [&](int needle) { return NeedleSet::has(found, needle); };
+    const auto hasAny = [&](std::initializer_list<int> needles) {
+        return std::any_of(needles.begin(), needles.end(), has);
+    };
 
     if (p.select.test(subject) && p.from.test(subject))
         return QStringLiteral("SQL");
-    if (p.pythonDef.test(subject) || hasClassHeader(subject) || (has("import ") && p.colonAtLineEnd.test(subject))
-        || p.elif.test(subject) || (p.decorator.test(subject) && has("def ")))
+    if (p.pythonDef.test(subject) || hasClassHeader(text) || (has(Import) && p.colonAtLineEnd.test(subject))
+        || p.elif.test(subject) || (has(Def) && p.decorator.test(subject)))
         return QStringLiteral("Python");
-    if (has("interface ") || p.tsTypeAnnotation.test(subject) || p.tsGeneric.test(subject)
-        || p.tsTypeAlias.test(subject) || (p.tsCast.test(subject) && has("type ")))
+    if (has(Interface) || p.tsTypeAnnotation.test(subject) || p.tsGeneric.test(subject)
+        || p.tsTypeAlias.test(subject) || (has(TypeWord) && p.tsCast.test(subject)))
         return QStringLiteral("TypeScript");
-    if (containsAny(text, {"const ", "let ", "=>", "function ", "require(", "module.exports"}))
+    if (hasAny({Const, Let, Arrow, Function, Require, ModuleExports}))
         return QStringLiteral("JavaScript");
-    if (containsAny(text, {"Widget", "@override", "BuildContext"}) || (has("void ") && has("extends "))
-        || p.dartFinal.test(subject) || (p.dartFuture.test(subject) && has("async")) || p.dartStream.test(subject))
+    if (hasAny({Widget, Override, BuildContext}) || (has(Void) && has(Extends)) || p.dartFinal.test(subject)
+        || (has(Async) && p.dartFuture.test(subject)) || p.dartStream.test(subject))
         return QStringLiteral("Dart");
-    if (p.goPackage.test(subject) || has(":=") || has("fmt."))
+    if (hasAny({ColonEquals, Fmt}) || p.goPackage.test(subject))
         return QStringLiteral("Go");
-    if (p.swiftFunc.test(subject) || containsAny(text, {"guard ", "UIViewController", "SwiftUI"}))
+    if (hasAny({Guard, UIViewController, SwiftUI}) || p.swiftFunc.test(subject))
         return QStringLiteral("Swift");
-    if (p.rustFn.test(subject) || has("use std::") || (has("impl ") && has("{")) || has("pub fn "))
+    if (hasAny({UseStd, PubFn}) || (has(Impl) && text.contains(u'{')) || p.rustFn.test(subject))
         return QStringLiteral("Rust");
-    if ((has("def ") && p.rubyEnd.test(subject)) || p.rubyRequire.test(subject))
+    if ((has(Def) && p.rubyEnd.test(subject)) || p.rubyRequire.test(subject))
         return QStringLiteral("Ruby");
-    if (has("{") && has("}") && p.cssDeclaration.test(subject))
+    if (text.contains(u'{') && text.contains(u'}') && p.cssDeclaration.test(subject))
         return QStringLiteral("CSS");
     if (p.jsonStart.test(subject) && p.jsonKey.test(subject))
         return QStringLiteral("JSON");
-    if (has("---") || (!has("{") && lineCount(text) > 2 && p.yamlKey.test(subject)))
+    if (has(TripleDash) || (!text.contains(u'{') && lineCount(text) > 2 && p.yamlKey.test(subject)))
         return QStringLiteral("YAML");
     if (p.htmlTag.test(subject))
         return QStringLiteral("HTML");
@@ -241,7 +250,8 @@ bool TypeDetector::isShellCommand(const Subject &trimmed)
     qsizetype firstWordEnd = 0;
     while (firstWordEnd < text.size() && !isShellSeparator(text[firstWordEnd]))
         ++firstWordEnd;
-    if (shellCommands().contains(text.left(firstWordEnd)))
+    constexpr qsizetype longestCommand = 10; // xcodebuild
+    if (firstWordEnd <= longestCommand && shellCommands().contains(text.left(firstWordEnd)))
         return true;
     if (text.contains(u'{'))
         return false;
@@ -250,7 +260,8 @@ bool TypeDetector::isShellCommand(const Subject &trimmed)
 
 std::optional<QString> TypeDetector::detectCodeLanguage(const Subject &text)
 {
-    if (!isCode(text))
+    const std::uint64_t found = codeNeedles().find(text.original());
+    if (!isCode(text, found))
         return std::nullopt;
-    return language(text);
+    return language(text, found);
 }

@@ -2,6 +2,8 @@
 
 #include <QtGlobal>
 
+#include <algorithm>
+
 namespace Ecma {
 namespace {
 
@@ -43,6 +45,9 @@ QString trim(const QString &text)
 
 QString foldAscii(const QString &text)
 {
+    const auto isUpper = [](QChar c) { return c.unicode() >= 'A' && c.unicode() <= 'Z'; };
+    if (std::none_of(text.cbegin(), text.cend(), isUpper))
+        return text;
     QString folded = text;
     QChar *data = folded.data();
     for (qsizetype i = 0; i < folded.size(); ++i) {
@@ -57,6 +62,8 @@ Subject::Subject(const QString &text)
     : m_original(text)
     , m_text(text)
 {
+    if (QStringView(m_text).isValidUtf16())
+        return;
     const qsizetype size = m_text.size();
     const QChar *chars = m_text.constData();
     QChar *data = nullptr;
@@ -152,6 +159,11 @@ const QString &Pattern::subjectText(const Subject &subject) const
     return m_caseInsensitive ? subject.folded() : subject.text();
 }
 
+// PCRE checks the UTF-16 of the subject from the offset to its end on every call, which makes repeated
+// searches in one long text quadratic. A Subject holds valid UTF-16 (lone surrogates replaced), so
+// the check is skipped.
+constexpr auto validSubject = QRegularExpression::DontCheckSubjectStringMatchOption;
+
 bool Pattern::test(const Subject &subject) const
 {
     return match(subject).hasMatch();
@@ -159,18 +171,18 @@ bool Pattern::test(const Subject &subject) const
 
 QRegularExpressionMatch Pattern::match(const Subject &subject, qsizetype offset) const
 {
-    return m_regex.match(subjectText(subject), offset);
+    return m_regex.match(subjectText(subject), offset, QRegularExpression::NormalMatch, validSubject);
 }
 
 QRegularExpressionMatch Pattern::matchAt(const Subject &subject, qsizetype offset) const
 {
     return m_regex.match(subjectText(subject), offset, QRegularExpression::NormalMatch,
-                         QRegularExpression::AnchorAtOffsetMatchOption);
+                         QRegularExpression::AnchorAtOffsetMatchOption | validSubject);
 }
 
 QRegularExpressionMatchIterator Pattern::globalMatch(const Subject &subject) const
 {
-    return m_regex.globalMatch(subjectText(subject));
+    return m_regex.globalMatch(subjectText(subject), 0, QRegularExpression::NormalMatch, validSubject);
 }
 
 } // namespace Ecma
