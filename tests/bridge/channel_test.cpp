@@ -120,3 +120,32 @@ TEST(MethodChannel, EnginesArePipesOfTheirOwn)
     EXPECT_TRUE(testing_support::await(panelApp.call("playSound", "copy"))->isNotImplemented());
     EXPECT_EQ(mainCalls, 0);
 }
+
+namespace {
+
+QCoro::Task<QStringList> twoCallsInARow(MethodChannel *channel)
+{
+    QStringList replies;
+    const MethodResult first = co_await channel->call(QStringLiteral("copyImageToClipboard"),
+                                                      Value(QStringLiteral("/tmp/some image.png")));
+    replies << *first.value.toString();
+    const bridge::ValueMap sound{{QStringLiteral("name"), Value(QStringLiteral("copy"))}};
+    const MethodResult second = co_await channel->call(QStringLiteral("playSound"), Value(sound));
+    replies << *second.value.toString();
+    co_return replies;
+}
+
+} // namespace
+
+TEST(MethodChannel, AwaitedCallsInSequenceKeepTheirArguments)
+{
+    Messenger messenger;
+    MethodChannel host(&messenger, Messenger::Side::Host, "com.snipwell/clipboard");
+    host.setMethodCallHandler([](const bridge::MethodCall &call, MethodChannel::Responder respond) {
+        respond(MethodResult::success(call.method + ":" + call.arguments.debugString()));
+    });
+    MethodChannel app(&messenger, Messenger::Side::App, "com.snipwell/clipboard");
+    auto replies = testing_support::await(twoCallsInARow(&app));
+    ASSERT_TRUE(replies);
+    EXPECT_EQ(*replies, QStringList({"copyImageToClipboard:\"/tmp/some image.png\"", "playSound:{name: \"copy\"}"}));
+}

@@ -5,7 +5,7 @@
 AppProcess::AppProcess()
 {
     process_.setProcessEnvironment(environment());
-    process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process_.setProcessChannelMode(QProcess::ForwardedOutputChannel);
 }
 
 AppProcess::~AppProcess()
@@ -30,6 +30,14 @@ QProcessEnvironment AppProcess::environment() const
     QDir(home).mkpath(".config");
     QDir(home).mkpath(".local/share");
     return env;
+}
+
+QByteArray AppProcess::log()
+{
+    const QByteArray more = process_.readAllStandardError();
+    fwrite(more.constData(), 1, size_t(more.size()), stderr);
+    log_ += more;
+    return log_;
 }
 
 void AppProcess::start(const QStringList &args)
@@ -68,9 +76,12 @@ QString toolOutput(const QString &program, const QStringList &args)
 
 } // namespace
 
-std::optional<QString> visibleWindowNamed(const QString &name)
+std::optional<QString> visibleWindowNamed(const QString &name, qint64 pid)
 {
-    const QString ids = toolOutput("xdotool", {"search", "--onlyvisible", "--name", "^" + name + "$"});
+    QStringList args{"search", "--onlyvisible"};
+    if (pid)
+        args << "--pid" << QString::number(pid);
+    const QString ids = toolOutput("xdotool", args << "--name" << "^" + name + "$");
     if (ids.isEmpty())
         return std::nullopt;
     return ids.split('\n').first();

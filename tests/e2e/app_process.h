@@ -17,6 +17,8 @@ public:
 
     void start(const QStringList &args = {});
     QProcess &process() { return process_; }
+    // Everything the started app has written to standard error so far.
+    QByteArray log();
 
     // Runs copyloom with the arguments to completion in the same home; returns exit code and output.
     struct Result
@@ -30,9 +32,10 @@ public:
 private:
     QTemporaryDir home_;
     QProcess process_;
+    QByteArray log_;
 };
 
-// X11 window look-ups through xdotool.
-std::optional<QString> visibleWindowNamed(const QString &name);
+// X11 window look-ups through xdotool; with a process id, only that process's windows count.
+std::optional<QString> visibleWindowNamed(const QString &name, qint64 pid = 0);
 QString activeWindowName();
 void runTool(const QString &program, const QStringList &args);

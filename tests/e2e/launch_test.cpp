@@ -27,28 +27,32 @@ TEST(Launch, MainWindowShowsAndSurvivesClosing)
 {
     AppProcess app;
     app.start();
-    ASSERT_TRUE(waitUntil([] { return visibleWindowNamed("Copyloom").has_value(); }, 20000));
-    const QString id = *visibleWindowNamed("Copyloom");
-    const QStringList geometry = [&] {
-        QProcess p;
-        p.start("xdotool", {"getwindowgeometry", id});
-        p.waitForFinished(5000);
-        return QString::fromUtf8(p.readAllStandardOutput()).split('\n');
-    }();
-    ASSERT_GE(geometry.size(), 3);
-    EXPECT_TRUE(geometry[2].contains("1180x760")) << geometry.join('|').toStdString();
+    ASSERT_TRUE(waitUntil([&] { return visibleWindowNamed("Copyloom", app.process().processId()).has_value(); }, 20000));
+    ASSERT_TRUE(waitUntil([&] { return app.log().contains("Monitoring started"); }, 20000));
+    const QString id = visibleWindowNamed("Copyloom", app.process().processId()).value_or(QString());
+    QString geometry;
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            QProcess p;
+            p.start("xdotool", {"getwindowgeometry", id});
+            p.waitForFinished(5000);
+            geometry = QString::fromUtf8(p.readAllStandardOutput());
+            return geometry.contains("Geometry: 1180x760");
+        },
+        5000))
+        << geometry.toStdString();
 
     // Closing the window hides it; the app keeps running.
     runTool("xdotool", {"windowactivate", "--sync", id});
     runTool("xdotool", {"key", "--window", id, "alt+F4"});
-    ASSERT_TRUE(waitUntil([] { return !visibleWindowNamed("Copyloom").has_value(); }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return !visibleWindowNamed("Copyloom", app.process().processId()).has_value(); }, 10000));
     QTest::qWait(300);
     EXPECT_EQ(app.process().state(), QProcess::Running);
 
     // A second launch brings the running instance's window back and exits 0.
     const auto second = app.run({});
     EXPECT_EQ(second.exitCode, 0);
-    EXPECT_TRUE(waitUntil([] { return visibleWindowNamed("Copyloom").has_value(); }, 10000));
+    EXPECT_TRUE(waitUntil([&] { return visibleWindowNamed("Copyloom", app.process().processId()).has_value(); }, 10000));
     EXPECT_TRUE(waitUntil([] { return activeWindowName() == "Copyloom"; }, 10000)) << activeWindowName().toStdString();
     EXPECT_EQ(app.process().state(), QProcess::Running);
 }

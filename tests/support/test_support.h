@@ -54,13 +54,17 @@ inline bool await(QCoro::Task<> task, int timeoutMs = 10000)
     return done;
 }
 
-// Processes events until the condition holds or the deadline passes; returns the condition.
+// Processes events until the condition holds or the deadline passes; true once it has held.
 inline bool waitUntil(const std::function<bool()> &condition, int timeoutMs = 5000)
 {
     QDeadlineTimer deadline(timeoutMs);
-    while (!condition() && !deadline.hasExpired())
+    for (;;) {
+        if (condition())
+            return true;
+        if (deadline.hasExpired())
+            return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
-    return condition();
+    }
 }
 
 } // namespace testing_support

@@ -1,5 +1,7 @@
 #include "main/command_line.h"
 
+#include "cli/capture_commands.h"
+#include "cli/classify_command.h"
 #include "cli/storage_commands.h"
 
 #include <QCoreApplication>
@@ -14,16 +16,20 @@ namespace {
 struct Command
 {
     const char *name;
-    const char *usage;
+    const char *synopsis;
+    const char *summary;
     std::function<int(const QStringList &)> run; // arguments from the command name on
 };
 
 const std::vector<Command> &commands()
 {
     static const std::vector<Command> all = {
-        {"list", "list [--limit N] [--board ID | --pinned | --trash] [--json]   the newest clips", runStorageCommand},
-        {"search", "search QUERY [--json]                                         clips whose text matches", runStorageCommand},
-        {"boards", "boards [--json]                                               the boards", runStorageCommand},
+        {"classify", "classify [TEXT] | classify --batch", "the kind of a text, or of standard input", runClassifyCommand},
+        {"list", "list [--limit N] [--board ID | --pinned | --trash] [--json]", "the newest clips", runStorageCommand},
+        {"search", "search QUERY [--json]", "clips whose text matches", runStorageCommand},
+        {"boards", "boards [--json]", "the boards", runStorageCommand},
+        {"add", "add [--board ID] [TEXT]", "capture a text (or standard input) as a copy would", runCaptureCommand},
+        {"config", "config get KEY | config set KEY VALUE | config list", "read and change the preferences", runCaptureCommand},
     };
     return all;
 }
@@ -40,7 +46,7 @@ QString helpText()
                                   "Copyloom keeps a history of what you copy. Without a command it starts the app.\n\n"
                                   "Commands:\n");
     for (const auto &c : commands())
-        text += QStringLiteral("  %1\n").arg(QString::fromUtf8(c.usage));
+        text += QStringLiteral("  %1  %2\n").arg(QString::fromUtf8(c.synopsis), -64).arg(QString::fromUtf8(c.summary));
     text += QStringLiteral("\nOptions:\n  --help      show this help\n  --version   show the version\n");
     return text;
 }

@@ -25,7 +25,6 @@ QCoro::Task<> WindowManager::waitUntilReadyToShow(Options options)
             screen = QGuiApplication::primaryScreen();
         if (screen) {
             const QRect area = screen->availableGeometry();
-            window_->setScreen(screen);
             window_->setPosition(area.center() - QPoint(options.size.width() / 2, options.size.height() / 2));
         }
     }
