@@ -1,5 +1,7 @@
 #include "cli/capture_commands.h"
 
+#include "cli/record_json.h"
+
 #include "bridge/instance.h"
 #include "data/local/app_database.h"
 #include "data/local/clipboard_dao.h"
@@ -36,31 +38,6 @@ int usage(const QString &text)
 {
     err() << text << Qt::endl;
     return 2;
-}
-
-template <typename T>
-QJsonValue json(const std::optional<T> &value)
-{
-    if (!value)
-        return QJsonValue::Null;
-    if constexpr (std::is_same_v<T, QDateTime>)
-        return QJsonValue(qint64(value->toMSecsSinceEpoch()));
-    else
-        return QJsonValue(*value);
-}
-
-// The clip as the list command writes it.
-QJsonObject clipJson(const ClipboardItem &i)
-{
-    return {{"id", i.id}, {"type", ClipboardItemTypes::name(i.type)}, {"textContent", json(i.textContent)},
-            {"imagePath", json(i.imagePath)}, {"imageFileName", json(i.imageFileName)},
-            {"capturedAt", qint64(i.capturedAt.toMSecsSinceEpoch())}, {"isPinned", i.isPinned},
-            {"isVaultItem", i.isVaultItem}, {"detectedLanguage", json(i.detectedLanguage)},
-            {"colorHex", json(i.colorHex)}, {"boardId", json(i.boardId)}, {"sourceApp", json(i.sourceApp)},
-            {"sourceUrl", json(i.sourceUrl)}, {"sourceDetail", json(i.sourceDetail)},
-            {"deletedAt", json(i.deletedAt)}, {"ogTitle", json(i.ogTitle)},
-            {"ogDescription", json(i.ogDescription)}, {"customTitle", json(i.customTitle)}, {"tags", json(i.tags)},
-            {"lastPastedAt", json(i.lastPastedAt)}, {"recoveryKeyId", json(i.recoveryKeyId)}};
 }
 
 // Asks a running instance to reload its lists; no instance is fine.
