@@ -1,7 +1,10 @@
 #include "main/root_view.h"
 
 #include "bridge/engine.h"
+#include "core/state/scope.h"
 #include "core/utils/logger.h"
+#include "data/local/clip_list_model.h"
+#include "data/local/providers.h"
 
 #include <QQmlComponent>
 #include <QQmlContext>
@@ -17,8 +20,15 @@ void loadRootView(bridge::Engine &engine, RootView view)
         return;
     const QUrl url(view == RootView::dashboard ? QStringLiteral("qrc:/copyloom/main/CopyloomApp.qml")
                                                : QStringLiteral("qrc:/copyloom/main/PanelApp.qml"));
+    auto *context = new QQmlContext(qml->rootContext(), window);
+    if (view == RootView::dashboard) {
+        // The newest clips, kept alive by the engine's scope.
+        ClipListModel *clips = state::Scope::of(engine).get(allItemsProvider).get();
+        QQmlEngine::setObjectOwnership(clips, QQmlEngine::CppOwnership);
+        context->setContextProperty(QStringLiteral("recentClips"), clips);
+    }
     QQmlComponent component(qml, url);
-    QObject *root = component.create(qml->rootContext());
+    QObject *root = component.create(context);
     auto *item = qobject_cast<QQuickItem *>(root);
     if (!item) {
         Logger::error(QStringLiteral("Main"), QStringLiteral("root view failed"), component.errorString());

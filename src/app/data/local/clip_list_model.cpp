@@ -31,7 +31,8 @@ KeyedListModel::Row toRow(const ClipboardItem &i)
             orNull(i.customTitle),
             orNull(i.tags),
             orNull(i.lastPastedAt),
-            orNull(i.recoveryKeyId)};
+            orNull(i.recoveryKeyId),
+            ClipboardItemTypes::label(i.type, i.detectedLanguage)};
 }
 
 } // namespace
@@ -83,5 +84,6 @@ QHash<int, QByteArray> ClipListModel::roleNames() const
             {CustomTitleRole, "customTitle"},
             {TagsRole, "tags"},
             {LastPastedAtRole, "lastPastedAt"},
-            {RecoveryKeyIdRole, "recoveryKeyId"}};
+            {RecoveryKeyIdRole, "recoveryKeyId"},
+            {LabelRole, "label"}};
 }

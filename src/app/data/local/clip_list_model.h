@@ -33,6 +33,7 @@ public:
         TagsRole,
         LastPastedAtRole,
         RecoveryKeyIdRole,
+        LabelRole, // the kind's short label, with the code language where known
     };
 
     explicit ClipListModel(QObject *parent = nullptr);
