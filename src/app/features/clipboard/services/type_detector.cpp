@@ -157,6 +157,24 @@ std::optional<std::pair<qsizetype, qsizetype>> nextCardCandidate(const QString &
     return std::nullopt;
 }
 
+// The Luhn check; here so that the card rule, which runs it on every run of digits, can inline it.
+bool passesLuhn(QStringView digits)
+{
+    int sum = 0;
+    bool doubled = false;
+    for (qsizetype i = digits.size() - 1; i >= 0; --i) {
+        int digit = digits[i].unicode() - '0';
+        if (doubled) {
+            digit *= 2;
+            if (digit > 9)
+                digit -= 9;
+        }
+        sum += digit;
+        doubled = !doubled;
+    }
+    return sum % 10 == 0;
+}
+
 bool isCreditCard(const Subject &subject)
 {
     const auto &p = patterns();
@@ -174,7 +192,7 @@ bool isCreditCard(const Subject &subject)
         const QStringView number(digits, length);
         if (length > 0 && number[0] != u'0') {
             for (qsizetype prefix = 13; prefix <= std::min<qsizetype>(length, 19); ++prefix) {
-                if (TypeDetector::passesLuhn(number.first(prefix)))
+                if (passesLuhn(number.first(prefix)))
                     return true;
             }
         }
@@ -214,6 +232,9 @@ bool isPhoneNumber(const Subject &subject)
     QString text = subject.text();
     if (const auto m = p.phoneCountryInParentheses.match(subject); m.hasMatch())
         text.replace(0, m.capturedLength(), m.captured(1) + u' ');
+    constexpr qsizetype longestNumber = 23; // "^\+\d{1,3}[\s\-]?[\d\s\-]{6,18}$"
+    if (text.size() > longestNumber)
+        return false;
     const Subject unwrapped(text);
     for (const Pattern &form : p.phoneForms) {
         if (form.test(unwrapped))
@@ -288,13 +309,23 @@ qsizetype labelledLineEnd(const QString &folded, qsizetype at)
     static constexpr std::array labels = {"street",  "address", "city",   "state",    "province", "country",
                                           "zip",     "postal",  "postcode", "phone",  "tel"};
     const qsizetype size = folded.size();
-    if (at >= size || !QStringView(u"acpstz").contains(folded[at]))
-        return -1; // no label begins with this character
+    if (at >= size)
+        return -1;
+    // compared by hand: this runs on every line of the text
+    const auto holdsAt = [&](QLatin1String word) {
+        if (size - at < word.size())
+            return false;
+        for (qsizetype i = 0; i < word.size(); ++i) {
+            if (folded[at + i] != QLatin1Char(word[i]))
+                return false;
+        }
+        return true;
+    };
     for (const char *label : labels) {
         if (folded[at] != QLatin1Char(label[0]))
             continue;
         const QLatin1String word(label);
-        if (!QStringView(folded).sliced(at).startsWith(word))
+        if (!holdsAt(word))
             continue;
         const qsizetype afterLabel = at + word.size();
         if (afterLabel < size && (isAsciiAlnum(folded[afterLabel]) || folded[afterLabel] == u'_'))
@@ -384,7 +415,9 @@ TypeDetection TypeDetector::detect(const QString &text)
         return {ClipboardItemType::address};
     if (isShellCommand(trimmed))
         return {ClipboardItemType::codeSnippet, QStringLiteral("Shell")};
-    if (auto language = detectCodeLanguage(Subject(text)))
+    // an untrimmed text is the trimmed one: its subject is ready
+    const bool untrimmed = trimmed.original().size() == text.size();
+    if (auto language = detectCodeLanguage(untrimmed ? trimmed : Subject(text)))
         return {ClipboardItemType::codeSnippet, std::move(language)};
     return {};
 }
@@ -523,17 +556,5 @@ double TypeDetector::entropy(const QString &text)
 
 bool TypeDetector::passesLuhn(QStringView digits)
 {
-    int sum = 0;
-    bool doubled = false;
-    for (qsizetype i = digits.size() - 1; i >= 0; --i) {
-        int digit = digits[i].unicode() - '0';
-        if (doubled) {
-            digit *= 2;
-            if (digit > 9)
-                digit -= 9;
-        }
-        sum += digit;
-        doubled = !doubled;
-    }
-    return sum % 10 == 0;
+    return ::passesLuhn(digits);
 }

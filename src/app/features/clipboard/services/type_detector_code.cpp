@@ -30,8 +30,6 @@ struct CodePatterns
     Pattern pipeIntoWord{"\\|\\s*\\w"};
     Pattern andOrChain{"\\s(&&|\\|\\|)\\s"};
 
-    // "(?<!^)#\s", multi-line: a hash that does not begin a line.
-    Pattern hashComment{"(?<=[^\\n\\r\\u2028\\u2029])#\\s"};
     Pattern operators{"=>|->|\\?\\?|===|!==|\\|>|:="};
     Pattern typeAnnotation{":\\s*(string|number|boolean|int|double|void)\\b"};
 
@@ -163,6 +161,17 @@ bool hasClassHeader(const QString &text)
     return false;
 }
 
+// "(?<!^)#\s", multi-line: a hash that does not begin a line, then white space. Checked in code: on a
+// text of hashes the pattern is tried at every one of them.
+bool hasHashComment(const QString &text)
+{
+    for (qsizetype at = 1; at + 1 < text.size(); ++at) {
+        if (text[at] == u'#' && Ecma::isWhiteSpace(text[at + 1]) && !Ecma::isLineTerminator(text[at - 1]))
+            return true;
+    }
+    return false;
+}
+
 int lineCount(const QString &text)
 {
     return int(text.count(u'\n')) + 1;
@@ -173,9 +182,6 @@ bool isCode(const Subject &subject, std::uint64_t found)
     const auto &p = patterns();
     const QString &text = subject.original();
     const bool hasBraces = text.contains(u'{') && text.contains(u'}');
-    if (!hasBraces && std::popcount(proseWords().find(text, NeedleSet::Case::Lowered)) >= 8)
-        return false;
-
     int score = hasBraces ? 1 : 0;
     if (found & ((std::uint64_t(1) << KeywordCount) - 1))
         ++score;
@@ -184,7 +190,7 @@ bool isCode(const Subject &subject, std::uint64_t found)
     if (text.startsWith(QLatin1String("    ")) || text.startsWith(u'\t') || NeedleSet::has(found, IndentedLine)
         || NeedleSet::has(found, TabbedLine))
         ++score;
-    if (NeedleSet::has(found, LineComment) || NeedleSet::has(found, BlockComment) || p.hashComment.test(subject))
+    if (NeedleSet::has(found, LineComment) || NeedleSet::has(found, BlockComment) || hasHashComment(text))
         ++score;
     if (text.contains(u';'))
         ++score;
@@ -193,7 +199,8 @@ bool isCode(const Subject &subject, std::uint64_t found)
         ++score;
     if (score < 3 && p.typeAnnotation.test(subject))
         ++score;
-    return score >= 3;
+    // prose without braces is never code; asked last, as only a text that scores needs it
+    return score >= 3 && (hasBraces || std::popcount(proseWords().find(text, NeedleSet::Case::Lowered)) < 8);
 }
 
 QString language(const Subject &subject, std::uint64_t found)
@@ -247,10 +254,10 @@ bool TypeDetector::isShellCommand(const Subject &trimmed)
         return true;
     if (p.redirect.test(trimmed) || p.appendOrWriteToPath.test(trimmed) || p.substitution.test(trimmed))
         return true;
-    qsizetype firstWordEnd = 0;
-    while (firstWordEnd < text.size() && !isShellSeparator(text[firstWordEnd]))
-        ++firstWordEnd;
     constexpr qsizetype longestCommand = 10; // xcodebuild
+    qsizetype firstWordEnd = 0; // read no further than a command name can reach
+    while (firstWordEnd < text.size() && firstWordEnd <= longestCommand && !isShellSeparator(text[firstWordEnd]))
+        ++firstWordEnd;
     if (firstWordEnd <= longestCommand && shellCommands().contains(text.left(firstWordEnd)))
         return true;
     if (text.contains(u'{'))

@@ -18,8 +18,22 @@
 
 namespace Ecma {
 
-bool isWhiteSpace(QChar c);     // \s, and what trim() removes
-bool isLineTerminator(QChar c); // what ^ and $ see in multi-line mode
+// Inline: the rules call these for every character of texts of many megabytes.
+
+// \s, and what trim() removes
+inline bool isWhiteSpace(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= 0x09 && u <= 0x0D) || u == 0x20 || u == 0xA0 || u == 0x1680 || (u >= 0x2000 && u <= 0x200A)
+        || u == 0x2028 || u == 0x2029 || u == 0x202F || u == 0x205F || u == 0x3000 || u == 0xFEFF;
+}
+
+// what ^ and $ see in multi-line mode
+inline bool isLineTerminator(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u == u'\n' || u == u'\r' || u == 0x2028 || u == 0x2029;
+}
 
 // String.prototype.trim().
 QString trim(const QString &text);

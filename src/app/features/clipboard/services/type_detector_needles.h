@@ -2,6 +2,7 @@
 
 #include <QStringView>
 
+#include <array>
 #include <cstdint>
 #include <initializer_list>
 #include <vector>
@@ -28,11 +29,17 @@ public:
     static bool has(std::uint64_t found, int index) { return (found >> index) & 1u; }
 
 private:
-    static constexpr int symbols = 129; // ASCII, then "any other character"
+    // The automaton reads symbols of a small alphabet: one per ASCII character used by a needle, then
+    // one for every other character. A small table stays in the first-level cache.
+    int step(int state, int symbol) const { return m_next[size_t(state) * size_t(m_symbols) + size_t(symbol)]; }
+    // The state after reading c in `state`; adds the needles that end there to `found`.
+    int advance(int state, char16_t c, Case mode, std::uint64_t &found) const;
 
-    int step(int state, int symbol) const { return m_next[size_t(state) * symbols + size_t(symbol)]; }
-
-    std::vector<int> m_next;
+    std::array<std::uint8_t, 128> m_exactSymbol{};
+    std::array<std::uint8_t, 128> m_loweredSymbol{};
+    int m_symbols = 0;
+    std::vector<std::uint16_t> m_next;
     std::vector<std::uint64_t> m_output;
     std::uint64_t m_all = 0;
+    qsizetype m_longest = 0;
 };
