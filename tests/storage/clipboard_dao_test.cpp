@@ -232,7 +232,7 @@ TEST_F(ClipboardDaoTest, RetentionNamesFallBackToForever)
 
 TEST_F(ClipboardDaoTest, SearchMatchesWildcardCharactersLiterally)
 {
-    const QStringList texts = {"50% off", "50 off", "500 off", "a_b", "axb", "C:\\temp", "C:temp", "tab\\_x"};
+    const QStringList texts = {"50% off", "50 off", "500 off", "a_b", "axb", "C:\\temp", "C:temp", "tab\\_x", "ÉCOLE"};
     qint64 age = 0;
     for (const auto &text : texts)
         clips().insertItem(textClip(text, std::nullopt, age += 10));
@@ -249,6 +249,8 @@ TEST_F(ClipboardDaoTest, SearchMatchesWildcardCharactersLiterally)
     EXPECT_EQ(found(QStringLiteral("\\_")), QStringList{"tab\\_x"});
     EXPECT_EQ(found(QStringLiteral("OFF")), QStringList({"50% off", "50 off", "500 off"})); // ASCII case folded
     EXPECT_EQ(found(QStringLiteral(" off")).size(), 3);                                     // not trimmed
+    EXPECT_TRUE(found(QStringLiteral("école")).isEmpty());                                  // only ASCII folds
+    EXPECT_EQ(found(QStringLiteral("Écol")), QStringList{"ÉCOLE"});
 }
 
 TEST_F(ClipboardDaoTest, SearchCoversTheTextFieldsAndSkipsTrashAndExcludedKinds)
