@@ -4,6 +4,7 @@
 #include "platform/ApplicationChooser.h"
 #include "platform/ClipboardRules.h"
 #include "platform/DesktopApplications.h"
+#include "platform/PngEncoding.h"
 #include "platform/HostPreferences.h"
 #include "platform/HotkeyKeys.h"
 #include "platform/NativeLog.h"
@@ -28,18 +29,6 @@ constexpr qsizetype maxTextBytes = 10 * 1024 * 1024;
 const QString uriListType = QStringLiteral("text/uri-list");
 
 QClipboard *clipboard() { return QGuiApplication::clipboard(); }
-
-std::optional<QByteArray> pngData(const QImage &image)
-{
-    if (image.isNull())
-        return std::nullopt;
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, "PNG"))
-        return std::nullopt;
-    return png;
-}
 
 Value optionalString(const std::optional<QString> &s) { return s ? Value(*s) : Value(); }
 
@@ -302,7 +291,7 @@ void ClipboardChannel::checkPasteboard()
                 QImage image(path);
                 if (image.isNull() && data->hasImage())
                     image = clipboardImage();
-                if (auto png = pngData(image)) {
+                if (auto png = encodePng(image)) {
                     imageEvent(*png, fileName, fileName);
                     return;
                 }
@@ -325,12 +314,12 @@ void ClipboardChannel::checkPasteboard()
             return;
         }
         if (data->hasImage()) {
-            if (auto png = pngData(clipboardImage()))
+            if (auto png = encodePng(clipboardImage()))
                 imageEvent(*png, ClipboardRules::imageFileName(imageDetail), imageDetail);
         }
         return;
     }
-    if (auto png = pngData(clipboardImage()))
+    if (auto png = encodePng(clipboardImage()))
         imageEvent(*png, ClipboardRules::imageFileName(imageDetail), imageDetail);
 }
 
@@ -375,7 +364,7 @@ void ClipboardChannel::offerLastCopyAgain()
 bool ClipboardChannel::copyImageToClipboard(const QString &path)
 {
     const QImage image(path);
-    const auto png = pngData(image);
+    const auto png = encodePng(image);
     if (path.isEmpty() || !png)
         return false;
     auto *data = new QMimeData;

@@ -1,5 +1,7 @@
 #include "platform/DesktopApplications.h"
 
+#include "platform/PngEncoding.h"
+
 #include <QBuffer>
 #include <QDir>
 #include <QDirIterator>
@@ -165,12 +167,7 @@ std::optional<QByteArray> iconPng(const DesktopApplication &application)
         QPainter painter(&image);
         icon.paint(&painter, QRect(0, 0, 64, 64));
     }
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, "PNG"))
-        return std::nullopt;
-    return png;
+    return encodePng(image);
 }
 
 } // namespace DesktopApplications
