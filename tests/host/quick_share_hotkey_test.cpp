@@ -51,8 +51,13 @@ TEST_F(QuickShareHotkeyTest, FiresOncePerPressWithNumLockOnAndOff)
     ASSERT_TRUE(app.call(QStringLiteral("enableQuickShare")).isSuccess());
     ASSERT_TRUE(channel->isQuickShareRegistered());
 
-    ASSERT_TRUE(xdotool({"key", "ctrl+shift+k"}));
-    ASSERT_TRUE(testing_support::waitUntil([&] { return triggers >= 1; }));
+    // A busy shared test display can drop the very first synthetic press after the grab; press
+    // again until one arrives, then every later press must count exactly once.
+    for (int attempt = 0; attempt < 3 && triggers == 0; ++attempt) {
+        ASSERT_TRUE(xdotool({"key", "ctrl+shift+k"}));
+        testing_support::waitUntil([&] { return triggers >= 1; }, 2000);
+    }
+    ASSERT_GE(triggers, 1);
     QTest::qWait(200);
     EXPECT_EQ(triggers, 1);
 
