@@ -42,9 +42,11 @@ TEST(Launch, MainWindowShowsAndSurvivesClosing)
         5000))
         << geometry.toStdString();
 
-    // Closing the window hides it; the app keeps running.
+    // Closing the window hides it; the app keeps running. The keys go to the focused window through
+    // XTEST: with --window, xdotool would send the releases as synthetic events once the window is
+    // hidden, leaving F4 held on the display and the window manager's key grab active.
     runTool("xdotool", {"windowactivate", "--sync", id});
-    runTool("xdotool", {"key", "--window", id, "alt+F4"});
+    runTool("xdotool", {"key", "alt+F4"});
     ASSERT_TRUE(waitUntil([&] { return !visibleWindowNamed("Copyloom", app.process().processId()).has_value(); }, 10000));
     QTest::qWait(300);
     EXPECT_EQ(app.process().state(), QProcess::Running);

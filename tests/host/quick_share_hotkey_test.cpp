@@ -4,6 +4,8 @@
 
 #include <QProcess>
 
+#include <bit>
+
 #include <xcb/xcb.h>
 #include <xcb/xcb_keysyms.h>
 
@@ -27,6 +29,19 @@ bool numLockIsOn()
     return on;
 }
 
+// Keys the display believes are held down; a key left held keeps another client's grab active.
+int heldKeys()
+{
+    xcb_connection_t *c = xcb_connect(nullptr, nullptr);
+    auto *reply = xcb_query_keymap_reply(c, xcb_query_keymap(c), nullptr);
+    int held = 0;
+    for (int i = 0; reply && i < 32; ++i)
+        held += std::popcount(reply->keys[i]);
+    free(reply);
+    xcb_disconnect(c);
+    return held;
+}
+
 class QuickShareHotkeyTest : public ::testing::Test
 {
 protected:
@@ -43,8 +58,7 @@ protected:
     int triggers = 0;
 };
 
-// Disabled: on a fresh test display the first synthetic press is not delivered to the grab; under investigation.
-TEST_F(QuickShareHotkeyTest, DISABLED_FiresOncePerPressWithNumLockOnAndOff)
+TEST_F(QuickShareHotkeyTest, FiresOncePerPressWithNumLockOnAndOff)
 {
     const qint64 controlShift = HotkeyKeys::controlFlag | HotkeyKeys::shiftFlag;
     app.call(QStringLiteral("setQuickShareHotkey"), bridge::ValueMap{{"char", "K"}, {"modifiers", controlShift}});
@@ -52,13 +66,9 @@ TEST_F(QuickShareHotkeyTest, DISABLED_FiresOncePerPressWithNumLockOnAndOff)
     ASSERT_TRUE(app.call(QStringLiteral("enableQuickShare")).isSuccess());
     ASSERT_TRUE(channel->isQuickShareRegistered());
 
-    // A busy shared test display can drop the very first synthetic press after the grab; press
-    // again until one arrives, then every later press must count exactly once.
-    for (int attempt = 0; attempt < 3 && triggers == 0; ++attempt) {
-        ASSERT_TRUE(xdotool({"key", "ctrl+shift+k"}));
-        testing_support::waitUntil([&] { return triggers >= 1; }, 2000);
-    }
-    ASSERT_GE(triggers, 1);
+    ASSERT_EQ(heldKeys(), 0) << "the test display has a key held down";
+    ASSERT_TRUE(xdotool({"key", "ctrl+shift+k"}));
+    ASSERT_TRUE(testing_support::waitUntil([&] { return triggers >= 1; }));
     QTest::qWait(200);
     EXPECT_EQ(triggers, 1);
 
