@@ -153,6 +153,32 @@ TEST_F(ClipboardDaoTest, TrashAndRestore)
     EXPECT_EQ(cloud->calls.size(), 2); // restoring tells nobody
 }
 
+TEST_F(ClipboardDaoTest, BulkOperationsTakeMoreIdsThanOneStatementCanBind)
+{
+    // More than SQLite binds in one statement, even as Debian builds it (250 000); the two real
+    // clips sit at both ends of the list.
+    const auto first = textClip(QStringLiteral("first"));
+    const auto last = textClip(QStringLiteral("last"), std::nullopt, 1000);
+    for (const auto &item : {first, last})
+        clips().insertItem(item);
+    QStringList ids{first.id};
+    for (int i = 0; i < 250000; ++i)
+        ids.append(QStringLiteral("missing-%1").arg(i));
+    ids.append(last.id);
+
+    EXPECT_EQ(clips().getItemsByIds(ids).size(), 2);
+    const Board board = boards().createBoardWithAvailableName(QStringLiteral("Bulk"));
+    boards().moveItemsToBoard(ids, board.id);
+    EXPECT_EQ(stored(first.id).boardId, board.id);
+    EXPECT_EQ(stored(last.id).boardId, board.id);
+    EXPECT_EQ(clips().duplicateItems(ids, std::nullopt), 2);
+    clips().deleteItems(ids);
+    EXPECT_EQ(stored(first.id).deletedAt, now);
+    EXPECT_EQ(stored(last.id).deletedAt, now);
+    clips().permanentlyDeleteItems(ids);
+    EXPECT_EQ(rowCount(), 2) << "only the two copies stay";
+}
+
 TEST_F(ClipboardDaoTest, FailingFollowUpsNeverFailTheStore)
 {
     cloud->fail = true;

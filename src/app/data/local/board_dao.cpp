@@ -1,7 +1,7 @@
 #include "data/local/board_dao.h"
 
 #include "data/local/app_database.h"
-#include "data/local/image_storage.h"
+#include "data/local/clipboard_dao.h"
 #include "data/local/record_rows.h"
 
 #include <QSet>
@@ -57,10 +57,9 @@ LiveQueryPtr<QList<ClipboardItem>> BoardDao::watchItemsByBoard(const QString &bo
 {
     auto &db = database_.connection();
     return std::make_shared<LiveQuery<QList<ClipboardItem>>>(&db, QSet<QString>{clipsTable}, [&db, boardId, limit] {
-        return RecordRows::selectClips(db,
-                                       QStringLiteral("SELECT * FROM clipboard_items_table WHERE deleted_at IS NULL "
-                                                      "AND board_id = ? ORDER BY captured_at DESC LIMIT ?"),
-                                       {boardId, limit});
+        return RecordRows::selectClips(
+            db, RecordRows::newestClips(QStringLiteral("deleted_at IS NULL AND board_id = ?"), QStringLiteral("captured_at")),
+            {boardId, limit});
     });
 }
 
@@ -100,44 +99,49 @@ void BoardDao::softDeleteBoard(const QString &boardId)
 {
     const QDateTime now = database_.now();
     auto &db = database_.connection();
+    SqlTransaction transaction(db);
     db.execute(QStringLiteral("UPDATE clipboard_items_table SET deleted_at = ? WHERE board_id = ?"), {now, boardId});
     db.execute(QStringLiteral("UPDATE boards_table SET deleted_at = ? WHERE id = ?"), {now, boardId});
+    transaction.commit();
 }
 
 void BoardDao::restoreBoard(const QString &boardId)
 {
     auto &db = database_.connection();
+    SqlTransaction transaction(db);
     db.execute(QStringLiteral("UPDATE clipboard_items_table SET deleted_at = NULL WHERE board_id = ?"), {boardId});
     db.execute(QStringLiteral("UPDATE boards_table SET deleted_at = NULL WHERE id = ?"), {boardId});
+    transaction.commit();
 }
 
 void BoardDao::permanentlyDeleteBoard(const QString &boardId)
 {
     auto &db = database_.connection();
-    const auto clips = RecordRows::selectClips(
-        db, QStringLiteral("SELECT * FROM clipboard_items_table WHERE board_id = ?"), {boardId});
-    for (const auto &clip : clips) {
-        if (clip.imagePath)
-            ImageStorage::deleteImage(*clip.imagePath);
-    }
-    db.execute(QStringLiteral("DELETE FROM clipboard_items_table WHERE board_id = ?"), {boardId});
+    SqlTransaction transaction(db);
+    RecordRows::deleteClipsWhere(db, QStringLiteral("board_id = ?"), {boardId});
     db.execute(QStringLiteral("DELETE FROM boards_table WHERE id = ?"), {boardId});
+    transaction.commit();
 }
 
 void BoardDao::moveItemsToBoard(const QStringList &clipIds, const std::optional<QString> &boardId)
 {
     if (clipIds.isEmpty())
         return;
-    std::vector<SqlValue> values{boardId};
-    values.insert(values.end(), clipIds.begin(), clipIds.end());
-    database_.connection().execute(
-        QStringLiteral("UPDATE clipboard_items_table SET board_id = ? WHERE id IN (%1)").arg(placeholders(clipIds.size())),
-        values);
+    auto &db = database_.connection();
+    SqlTransaction transaction(db);
+    RecordRows::forEachChunk(clipIds, [&](const QStringList &chunk) {
+        std::vector<SqlValue> values{boardId};
+        values.insert(values.end(), chunk.begin(), chunk.end());
+        db.execute(QStringLiteral("UPDATE clipboard_items_table SET board_id = ? WHERE id IN (%1)")
+                       .arg(placeholders(chunk.size())),
+                   values);
+    });
+    transaction.commit();
 }
 
 void BoardDao::purgeExpiredBoards()
 {
-    const qint64 cutoff = database_.now().toMSecsSinceEpoch() - trashLifetimeSeconds * 1000;
+    const qint64 cutoff = database_.now().toMSecsSinceEpoch() - ClipboardDao::trashLifetimeSeconds * 1000;
     database_.connection().execute(
         QStringLiteral("DELETE FROM boards_table WHERE deleted_at IS NOT NULL AND deleted_at < ?"), {cutoff});
 }

@@ -30,7 +30,6 @@ private:
 class BoardDao
 {
 public:
-    static constexpr qint64 trashLifetimeSeconds = 2592000;
 
     explicit BoardDao(AppDatabase &database);
 

@@ -33,15 +33,6 @@ QStringList typeNames(const QList<ClipboardItemType> &types)
     return names;
 }
 
-// The newest rows by a time column. Only row ids are sorted, then the whole rows of the winners
-// are read: sorting whole rows costs several times more on a large table without an index.
-QString topRows(const QString &where, const QString &order, const QString &limit)
-{
-    return QStringLiteral("SELECT * FROM clipboard_items_table WHERE rowid IN (SELECT rowid FROM "
-                          "clipboard_items_table WHERE %1 ORDER BY %2 DESC LIMIT %3) ORDER BY %2 DESC")
-        .arg(where, order, limit);
-}
-
 bool hasText(const ClipboardItem &item)
 {
     return item.textContent && !item.textContent->trimmed().isEmpty();
@@ -89,7 +80,7 @@ ClipboardDao::ItemsQuery ClipboardDao::watchItems(const QString &where, int limi
                                                   const char *order)
 {
     auto &db = database_.connection();
-    const QString sql = topRows(where, QLatin1String(order), QStringLiteral("?"));
+    const QString sql = RecordRows::newestClips(where, QLatin1String(order));
     values.emplace_back(limit);
     return std::make_shared<LiveQuery<QList<ClipboardItem>>>(
         &db, QSet<QString>{clipsTable}, [&db, sql, values] { return selectClips(db, sql, values); });
@@ -178,15 +169,14 @@ QList<ClipboardItem> ClipboardDao::getItemsByIds(const QStringList &ids)
         }
     }
     QHash<QString, ClipboardItem> found;
-    for (qsizetype start = 0; start < unique.size(); start += idChunk) {
-        const QStringList chunk = unique.mid(start, idChunk);
+    RecordRows::forEachChunk(unique, [&](const QStringList &chunk) {
         const auto items = selectClips(database_.connection(),
                                        QStringLiteral("SELECT * FROM clipboard_items_table WHERE id IN (%1)")
                                            .arg(placeholders(chunk.size())),
                                        RecordRows::values(chunk));
         for (const auto &item : items)
             found.insert(item.id, item);
-    }
+    });
     QList<ClipboardItem> result;
     for (const QString &id : unique) {
         if (auto it = found.constFind(id); it != found.constEnd())
@@ -252,13 +242,10 @@ bool ClipboardDao::insertItem(const ClipboardItem &item)
         return false;
     auto &db = database_.connection();
     if (hasText(item)) {
-        auto duplicate = db.prepare(
-            item.boardId ? QStringLiteral("SELECT id FROM clipboard_items_table WHERE deleted_at IS NULL AND "
-                                          "text_content = ? AND board_id = ? LIMIT 1")
-                         : QStringLiteral("SELECT id FROM clipboard_items_table WHERE deleted_at IS NULL AND "
-                                          "text_content = ? AND board_id IS NULL LIMIT 1"));
-        duplicate.bind(item.boardId ? std::vector<SqlValue>{item.textContent, item.boardId}
-                                    : std::vector<SqlValue>{item.textContent});
+        // IS matches a missing board to a missing board.
+        auto duplicate = db.prepare(QStringLiteral("SELECT id FROM clipboard_items_table WHERE deleted_at IS NULL "
+                                                   "AND text_content = ? AND board_id IS ? LIMIT 1"));
+        duplicate.bind({item.textContent, item.boardId});
         if (duplicate.next()) {
             db.execute(QStringLiteral("UPDATE clipboard_items_table SET captured_at = ? WHERE id = ?"),
                        {item.capturedAt, duplicate.text("id")});
@@ -373,12 +360,23 @@ void ClipboardDao::deleteItems(const QStringList &ids)
 {
     if (ids.isEmpty())
         return;
-    std::vector<SqlValue> values{database_.now()};
-    values.insert(values.end(), ids.begin(), ids.end());
-    database_.connection().execute(
-        QStringLiteral("UPDATE clipboard_items_table SET deleted_at = ? WHERE id IN (%1)").arg(placeholders(ids.size())),
-        values);
+    trashByIds(ids);
     startFollowUp("CloudSync", [&] { database_.cloudSync().markDeletedRemoteBulk(ids); });
+}
+
+void ClipboardDao::trashByIds(const QStringList &ids)
+{
+    const QDateTime now = database_.now();
+    auto &db = database_.connection();
+    SqlTransaction transaction(db);
+    RecordRows::forEachChunk(ids, [&](const QStringList &chunk) {
+        std::vector<SqlValue> values{now};
+        values.insert(values.end(), chunk.begin(), chunk.end());
+        db.execute(QStringLiteral("UPDATE clipboard_items_table SET deleted_at = ? WHERE id IN (%1)")
+                       .arg(placeholders(chunk.size())),
+                   values);
+    });
+    transaction.commit();
 }
 
 void ClipboardDao::restoreItem(const QString &id)
@@ -389,30 +387,20 @@ void ClipboardDao::restoreItem(const QString &id)
 
 void ClipboardDao::permanentlyDeleteItem(const QString &id)
 {
-    const auto items = selectClips(database_.connection(),
-                                   QStringLiteral("SELECT * FROM clipboard_items_table WHERE id = ?"), {id});
-    for (const auto &item : items) {
-        if (item.imagePath)
-            ImageStorage::deleteImage(*item.imagePath);
-    }
-    database_.connection().execute(QStringLiteral("DELETE FROM clipboard_items_table WHERE id = ?"), {id});
+    permanentlyDeleteItems({id});
 }
 
 void ClipboardDao::permanentlyDeleteItems(const QStringList &ids)
 {
     if (ids.isEmpty())
         return;
-    const QString list = placeholders(ids.size());
-    const auto values = RecordRows::values(ids);
-    const auto items = selectClips(database_.connection(),
-                                   QStringLiteral("SELECT * FROM clipboard_items_table WHERE id IN (%1)").arg(list),
-                                   values);
-    for (const auto &item : items) {
-        if (item.imagePath)
-            ImageStorage::deleteImage(*item.imagePath);
-    }
-    database_.connection().execute(QStringLiteral("DELETE FROM clipboard_items_table WHERE id IN (%1)").arg(list),
-                                   values);
+    auto &db = database_.connection();
+    SqlTransaction transaction(db);
+    RecordRows::forEachChunk(ids, [&](const QStringList &chunk) {
+        RecordRows::deleteClipsWhere(db, QStringLiteral("id IN (%1)").arg(placeholders(chunk.size())),
+                                     RecordRows::values(chunk));
+    });
+    transaction.commit();
 }
 
 int ClipboardDao::duplicateItems(const QStringList &ids, const std::optional<QString> &boardId)
@@ -420,10 +408,13 @@ int ClipboardDao::duplicateItems(const QStringList &ids, const std::optional<QSt
     if (ids.isEmpty())
         return 0;
     auto &db = database_.connection();
-    const auto sources = selectClips(db,
-                                     QStringLiteral("SELECT * FROM clipboard_items_table WHERE id IN (%1)")
-                                         .arg(placeholders(ids.size())),
-                                     RecordRows::values(ids));
+    QList<ClipboardItem> sources;
+    RecordRows::forEachChunk(ids, [&](const QStringList &chunk) {
+        sources += selectClips(db,
+                               QStringLiteral("SELECT * FROM clipboard_items_table WHERE id IN (%1)")
+                                   .arg(placeholders(chunk.size())),
+                               RecordRows::values(chunk));
+    });
     int copies = 0;
     for (const auto &source : sources) {
         ClipboardItem copy = source.copyWith({.id = newRecordId(),
@@ -453,15 +444,8 @@ void ClipboardDao::markQuickSearchPasted(const QString &id)
 void ClipboardDao::purgeExpiredTrash()
 {
     const qint64 cutoff = database_.now().toMSecsSinceEpoch() - trashLifetimeSeconds * 1000;
-    auto &db = database_.connection();
-    const auto trashed = selectClips(db, QStringLiteral("SELECT * FROM clipboard_items_table WHERE deleted_at IS NOT NULL"));
-    for (const auto &item : trashed) {
-        if (item.deletedAt->toMSecsSinceEpoch() >= cutoff)
-            continue;
-        if (item.imagePath)
-            ImageStorage::deleteImage(*item.imagePath);
-        db.execute(QStringLiteral("DELETE FROM clipboard_items_table WHERE id = ?"), {item.id});
-    }
+    RecordRows::deleteClipsWhere(database_.connection(),
+                                 QStringLiteral("deleted_at IS NOT NULL AND deleted_at < ?"), {cutoff});
 }
 
 void ClipboardDao::purgeByRetention(RetentionPeriod period)
@@ -481,14 +465,6 @@ void ClipboardDao::purgeByRetention(RetentionPeriod period)
         ids.append(select.text("id"));
     if (ids.isEmpty())
         return;
-    // Split like getItemsByIds: an old history can hold more ids than one statement may bind.
-    for (qsizetype start = 0; start < ids.size(); start += idChunk) {
-        const QStringList chunk = ids.mid(start, idChunk);
-        std::vector<SqlValue> values{now};
-        values.insert(values.end(), chunk.begin(), chunk.end());
-        db.execute(QStringLiteral("UPDATE clipboard_items_table SET deleted_at = ? WHERE id IN (%1)")
-                       .arg(placeholders(chunk.size())),
-                   values);
-    }
+    trashByIds(ids);
     startFollowUp("CloudSync", [&] { database_.cloudSync().markDeletedRemoteBulk(ids); });
 }

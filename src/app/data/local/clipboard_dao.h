@@ -33,7 +33,6 @@ public:
     static constexpr qint64 trashLifetimeSeconds = 2592000;
     static constexpr int searchLimit = 200;
     static constexpr int quickSearchRecentLimit = 100;
-    static constexpr int idChunk = 900;
 
     explicit ClipboardDao(AppDatabase &database);
 
@@ -89,6 +88,7 @@ private:
     ItemsQuery watchItems(const QString &where, int limit, std::vector<SqlValue> values = {},
                           const char *order = "captured_at");
     void setVault(const QString &id, bool vaulted);
+    void trashByIds(const QStringList &ids);
 
     AppDatabase &database_;
 };

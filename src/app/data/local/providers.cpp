@@ -114,8 +114,7 @@ const state::Provider<ClipListModel> quickSearchRecentCopiedProvider{
 const state::Family<ClipListModel, QString> quickSearchResultsProvider{
     "quickSearchResultsProvider", [](Scope &scope, const QString &query) {
         auto dao = scope.get(clipboardDaoProvider);
-        const QList<ClipboardItemType> sensitive{ClipboardItemType::sensitiveData, ClipboardItemType::creditCard,
-                                                 ClipboardItemType::password};
+        const QList<ClipboardItemType> sensitive = ClipboardItemTypes::sensitiveKinds();
         return clipList(scope, [dao, query, sensitive] { return dao->searchItems(query, sensitive); },
                         !query.trimmed().isEmpty());
     }};

@@ -1,5 +1,7 @@
 #include "data/local/record_rows.h"
 
+#include "data/local/image_storage.h"
+
 namespace RecordRows {
 
 ClipboardItem readClip(const SqlStatement &row)
@@ -38,6 +40,15 @@ Board readBoard(const SqlStatement &row)
     return Board{row.text("id"), row.text("name"), row.dateTime("created_at"), row.optDateTime("deleted_at")};
 }
 
+// Only row ids are sorted, then the whole rows of the winners are read: sorting whole rows costs
+// several times more on a large table without an index.
+QString newestClips(const QString &condition, const QString &timeColumn)
+{
+    return QStringLiteral("SELECT * FROM clipboard_items_table WHERE rowid IN (SELECT rowid FROM "
+                          "clipboard_items_table WHERE %1 ORDER BY %2 DESC LIMIT ?) ORDER BY %2 DESC")
+        .arg(condition, timeColumn);
+}
+
 QList<ClipboardItem> selectClips(SqliteConnection &db, const QString &sql, const std::vector<SqlValue> &values)
 {
     auto query = db.prepare(sql);
@@ -62,13 +73,29 @@ std::vector<SqlValue> values(const QStringList &texts)
     return std::vector<SqlValue>(texts.begin(), texts.end());
 }
 
+void forEachChunk(const QStringList &ids, const std::function<void(const QStringList &chunk)> &chunkDone)
+{
+    constexpr qsizetype chunkSize = 900;
+    for (qsizetype start = 0; start < ids.size(); start += chunkSize)
+        chunkDone(ids.mid(start, chunkSize));
+}
+
+void deleteClipsWhere(SqliteConnection &db, const QString &condition, const std::vector<SqlValue> &values)
+{
+    auto images = db.prepare(
+        QStringLiteral("SELECT image_path FROM clipboard_items_table WHERE (%1) AND image_path IS NOT NULL")
+            .arg(condition));
+    images.bind(values);
+    while (images.next())
+        ImageStorage::deleteImage(images.text("image_path"));
+    db.execute(QStringLiteral("DELETE FROM clipboard_items_table WHERE %1").arg(condition), values);
+}
+
 QString sensitiveKindList()
 {
     QStringList names;
-    for (auto type : ClipboardItemTypes::all) {
-        if (ClipboardItemTypes::isSensitive(type))
-            names.append(u'\'' + ClipboardItemTypes::name(type) + u'\'');
-    }
+    for (auto type : ClipboardItemTypes::sensitiveKinds())
+        names.append(u'\'' + ClipboardItemTypes::name(type) + u'\'');
     return u'(' + names.join(QStringLiteral(", ")) + u')';
 }
 

@@ -7,19 +7,31 @@
 #include <QList>
 #include <QStringList>
 
-// Mapping between rows and records. Rows are read by column name; a stored kind name that names
-// no kind makes the row fail to read.
+#include <functional>
+
+// Mapping between rows and records, and the row work the DAOs share. Rows are read by column
+// name; a stored kind name that names no kind makes the row fail to read.
 namespace RecordRows {
 
 ClipboardItem readClip(const SqlStatement &row);
 Board readBoard(const SqlStatement &row);
 
+// A SELECT of the newest clip rows matching the condition by a time column, with the row limit
+// bound last.
+QString newestClips(const QString &condition, const QString &timeColumn);
 // Runs a SELECT of whole clip rows and reads every row.
 QList<ClipboardItem> selectClips(SqliteConnection &db, const QString &sql, const std::vector<SqlValue> &values = {});
 
 // "?, ?, ?" for an IN list of n values.
 QString placeholders(qsizetype n);
 std::vector<SqlValue> values(const QStringList &texts);
+
+// Calls chunkDone with consecutive slices of ids, each small enough to bind in one statement: a
+// long history can hold more ids than SQLite accepts as bound values.
+void forEachChunk(const QStringList &ids, const std::function<void(const QStringList &chunk)> &chunkDone);
+
+// Deletes the clip rows matching the condition together with their image files.
+void deleteClipsWhere(SqliteConnection &db, const QString &condition, const std::vector<SqlValue> &values);
 
 // The stored names of the sensitive kinds, as an SQL list: ('creditCard', 'sensitiveData', 'password').
 QString sensitiveKindList();

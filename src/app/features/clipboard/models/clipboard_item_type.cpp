@@ -66,4 +66,14 @@ bool isSensitive(ClipboardItemType type)
            || type == ClipboardItemType::password;
 }
 
+QList<ClipboardItemType> sensitiveKinds()
+{
+    QList<ClipboardItemType> kinds;
+    for (auto type : all) {
+        if (isSensitive(type))
+            kinds.append(type);
+    }
+    return kinds;
+}
+
 } // namespace ClipboardItemTypes

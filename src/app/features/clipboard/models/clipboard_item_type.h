@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 #include <array>
@@ -44,5 +45,7 @@ QString exportLabel(ClipboardItemType type, const std::optional<QString> &detect
 
 // sensitiveData, creditCard and password: masked until revealed, hidden from quick search.
 bool isSensitive(ClipboardItemType type);
+// The sensitive kinds, in the order of all.
+QList<ClipboardItemType> sensitiveKinds();
 
 } // namespace ClipboardItemTypes
