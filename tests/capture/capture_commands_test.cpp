@@ -42,4 +42,9 @@ TEST(CaptureCommands, AddStoresClassifiedClipsOnceAndConfigChecksTypes)
     EXPECT_EQ(stored("pref_sounds_enabled").toString(), "false");
     EXPECT_EQ(runCaptureCommand({"config", "get", "pref_theme_mode"}), 0);
     EXPECT_EQ(runCaptureCommand({"list"}), -1);
+
+    // A link without a page to read finishes at once, its preview settled before it was awaited.
+    EXPECT_EQ(runCaptureCommand({"add", "ftp://example.com/notes.txt"}), 0);
+    AppDatabase database(AppDatabase::defaultPath());
+    EXPECT_EQ(database.clipboardDao().getItemsForBulkSelection({}).size(), 2);
 }

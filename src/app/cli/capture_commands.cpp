@@ -13,7 +13,7 @@
 #include "features/settings/preferences_store.h"
 
 #include <QDateTime>
-#include <QEventLoop>
+#include <QCoroTask>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -55,15 +55,7 @@ void tellRunningInstance()
 std::optional<OgData> awaitPreview(const QString &link)
 {
     OgService service;
-    std::optional<OgData> result;
-    QEventLoop loop;
-    auto task = service.fetch(link);
-    task.then([&](std::optional<OgData> og) {
-        result = og;
-        loop.quit();
-    });
-    loop.exec();
-    return result;
+    return QCoro::waitFor(service.fetch(link));
 }
 
 int add(const QStringList &args)
