@@ -4,6 +4,7 @@
 #include "core/state/scope.h"
 #include "data/local/app_database.h"
 #include "data/local/clipboard_dao.h"
+#include "data/local/providers.h"
 #include "features/shell/dashboard_shell.h"
 #include "features/shell/shell_providers.h"
 #include "main/startup.h"
@@ -114,6 +115,17 @@ TEST_F(Startup, MainEntryPurgesByTheStoredRetentionPeriodThenWiresCaptureAfterTh
     ASSERT_TRUE(testing_support::waitUntil([&] { return main.hostCalls.contains("notifyPanelDestination"); }));
     EXPECT_FALSE(QSettings(bridge::preferencesFilePath(), QSettings::IniFormat)
                      .contains(bridge::preferencesKey(QStringLiteral("pref_destination_board_id"))));
+
+    // A clip stored by another program shows once the host asks for a refresh.
+    auto recent = scope.get(allItemsProvider);
+    const int shown = recent->rowCount();
+    {
+        AppDatabase other(path);
+        ASSERT_TRUE(other.clipboardDao().insertItem(
+            ClipboardItem::create(ClipboardItemType::plainText, {.textContent = QStringLiteral("from the command line")})));
+    }
+    main.statusBar.invokeMethod(QStringLiteral("refreshDashboard"));
+    EXPECT_TRUE(testing_support::waitUntil([&] { return recent->rowCount() == shown + 1; }));
 }
 
 TEST_F(Startup, PanelEntryOpensTheDatabaseButPurgesAndCapturesNothing)

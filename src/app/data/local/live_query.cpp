@@ -5,13 +5,21 @@
 LiveQueryBase::LiveQueryBase(SqliteConnection *connection, QSet<QString> tables, QObject *parent)
     : QObject(parent), connection_(connection), tables_(std::move(tables))
 {
-    if (connection && !tables_.isEmpty())
+    if (connection && !tables_.isEmpty()) {
         connect(connection, &SqliteConnection::tableWritten, this, &LiveQueryBase::onTableWritten);
+        connect(connection, &SqliteConnection::writtenElsewhere, this, &LiveQueryBase::scheduleRun);
+    }
 }
 
 void LiveQueryBase::onTableWritten(const QString &table)
 {
-    if (pending_ || !tables_.contains(table))
+    if (tables_.contains(table))
+        scheduleRun();
+}
+
+void LiveQueryBase::scheduleRun()
+{
+    if (pending_)
         return;
     pending_ = true;
     QMetaObject::invokeMethod(this, &LiveQueryBase::runPending, Qt::QueuedConnection);

@@ -11,7 +11,8 @@
 
 // The type-independent half of an observable query: re-runs when one of the tables it reads is
 // written through its connection. Writes during one turn of the event loop cause one re-run, in
-// the next turn. Writes by another connection (the other engine) are not seen: call invalidate().
+// the next turn. Writes by another connection (the other engine) are not seen: call invalidate(),
+// or SqliteConnection::noteWritesElsewhere() for every query of the connection.
 class LiveQueryBase : public QObject
 {
     Q_OBJECT
@@ -39,6 +40,7 @@ protected:
 
 private:
     void onTableWritten(const QString &table);
+    void scheduleRun();
     void runPending();
 
     QPointer<SqliteConnection> connection_;

@@ -104,8 +104,12 @@ public:
     int preparedCount() const { return preparedCount_; }
     const QString &path() const { return path_; }
 
+    // Another connection (another engine or a command-line run) may have written to any table.
+    void noteWritesElsewhere() { emit writtenElsewhere(); }
+
 signals:
     void tableWritten(const QString &table);
+    void writtenElsewhere();
 
 private:
     static void onUpdate(void *self, int operation, const char *database, const char *table, qint64 rowid);

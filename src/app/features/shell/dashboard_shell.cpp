@@ -1,6 +1,8 @@
 #include "features/shell/dashboard_shell.h"
 
 #include "core/utils/logger.h"
+#include "data/local/app_database.h"
+#include "data/local/providers.h"
 #include "features/settings/preference_keys.h"
 #include "features/settings/settings_providers.h"
 #include "features/shell/shell_providers.h"
@@ -73,8 +75,11 @@ QCoro::Task<> DashboardShell::wire()
     if (!self)
         co_return;
 
-    // 2. The status bar channel answers the host from now on.
+    // 2. The status bar channel answers the host from now on. A refresh means another program
+    // wrote to the database, which this engine's lists cannot see by themselves.
     statusBar_ = scope_.get(statusBarChannelProvider);
+    connect(statusBar_.get(), &StatusBarChannel::refreshDashboardRequested, this,
+            [database = scope_.get(appDatabaseProvider)] { database->connection().noteWritesElsewhere(); });
 
     // 3. Quick share follows its setting.
     auto quickShare = scope_.get(quickShareProvider);
