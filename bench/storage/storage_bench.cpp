@@ -57,36 +57,32 @@ void sizes(benchmark::internal::Benchmark *b)
 
 void BM_InsertWithDuplicateCheck(benchmark::State &state)
 {
-    auto &clips = fixture(int(state.range(0))).clipboardDao();
-    int i = 0;
+    auto &database = fixture(int(state.range(0)));
+    auto &clips = database.clipboardDao();
+    // Every text is new, across the runs the library makes, so each one is really inserted.
+    static int next = 0;
     for (auto _ : state) {
         auto item = ClipboardItem::create(ClipboardItemType::plainText,
-                                          {.textContent = QStringLiteral("benchmark text %1").arg(i++)});
+                                          {.textContent = QStringLiteral("benchmark text %1").arg(next++)});
         benchmark::DoNotOptimize(clips.insertItem(item));
     }
+    // Untimed once the loop ends: the other benchmarks read the fixture at its own size.
+    database.connection().execute(
+        QStringLiteral("DELETE FROM clipboard_items_table WHERE text_content LIKE 'benchmark text %'"));
 }
 BENCHMARK(BM_InsertWithDuplicateCheck)->Apply(sizes);
 
-void BM_SearchItems(benchmark::State &state)
+void BM_SearchItems(benchmark::State &state, const char *query)
 {
     auto &clips = fixture(int(state.range(0))).clipboardDao();
     for (auto _ : state) {
-        // A word in few clips: the whole table is read.
-        auto found = clips.searchItems(QStringLiteral("clip 12345 "));
+        auto found = clips.searchItems(QString::fromUtf8(query));
         benchmark::DoNotOptimize(found);
     }
 }
-BENCHMARK(BM_SearchItems)->Apply(sizes);
-
-void BM_SearchItemsManyHits(benchmark::State &state)
-{
-    auto &clips = fixture(int(state.range(0))).clipboardDao();
-    for (auto _ : state) {
-        auto found = clips.searchItems(QStringLiteral("invoice"));
-        benchmark::DoNotOptimize(found);
-    }
-}
-BENCHMARK(BM_SearchItemsManyHits)->Apply(sizes);
+// Either way the whole table is read; many hits also build many records.
+BENCHMARK_CAPTURE(BM_SearchItems, few_hits, "clip 12345 ")->Apply(sizes);
+BENCHMARK_CAPTURE(BM_SearchItems, many_hits, "invoice")->Apply(sizes);
 
 void BM_WatchAllItems500(benchmark::State &state)
 {
