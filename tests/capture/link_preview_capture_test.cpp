@@ -3,6 +3,8 @@
 
 #include "../linkpreview/loopback_http_server.h"
 
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 using testing_support::await;
@@ -23,8 +25,12 @@ TEST(CaptureLinkPreview, StoresTitleAndDescriptionOfACopiedLink)
     ASSERT_TRUE(f.host.settle(2));
     ASSERT_TRUE(testing_support::waitUntil([&] { return log.count("OG data stored for ") == 1; }));
     ASSERT_TRUE(testing_support::waitUntil([&] { return server.requests().size() == 2; }));
+    QTest::qWait(200); // the second reply is read and handled without a log line
+    EXPECT_EQ(log.count("OG data stored for "), 1);
 
-    for (const auto &clip : f.clips()) {
+    const auto clips = f.clips();
+    ASSERT_EQ(clips.size(), 2);
+    for (const auto &clip : clips) {
         EXPECT_EQ(clip.type, ClipboardItemType::link);
         if (clip.textContent == link) {
             EXPECT_EQ(clip.ogTitle, QStringLiteral("Post"));
