@@ -11,7 +11,6 @@
 #include "platform/x11/X11GlobalHotkey.h"
 #include "platform/x11/X11Session.h"
 
-#include <QBuffer>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
@@ -247,25 +246,19 @@ void ClipboardChannel::checkPasteboard()
         return;
     }
     rememberForKeeper(*data);
+    // Every read from the owner is a transfer between processes: the source, the details and the
+    // addresses come from the copy the keeper has just taken.
+    QMimeData copied;
+    for (const auto &[format, bytes] : *lastCopy_)
+        copied.setData(format, bytes);
 
-    const Value sourceUrl = optionalString(sourcePageAddress(*data));
-    const auto resolvedDetail = resolveSourceDetail(*data, formats, source.desktopId);
-    auto imageDetail = resolvedDetail;
-    if (!imageDetail) {
-        bool screenshotTool = ClipboardRules::looksLikeScreenshotTool(source.name)
-                              || ClipboardRules::looksLikeScreenshotTool(source.desktopId);
-        if (!screenshotTool) {
-            const QStringList running = session_->runningApplications();
-            screenshotTool = std::any_of(running.begin(), running.end(), ClipboardRules::looksLikeScreenshotTool);
-        }
-        if (screenshotTool)
-            imageDetail = QStringLiteral("Screenshot");
-    }
+    const Value sourceUrl = optionalString(sourcePageAddress(copied));
+    const auto resolvedDetail = resolveSourceDetail(copied, formats, source.desktopId);
 
     QList<QUrl> fileUrls;
     QList<QUrl> otherUrls;
     if (formats.contains(uriListType)) {
-        for (const QUrl &url : data->urls())
+        for (const QUrl &url : copied.urls())
             (url.isLocalFile() ? fileUrls : otherUrls).append(url);
     }
 
@@ -282,45 +275,53 @@ void ClipboardChannel::checkPasteboard()
     };
     auto clipboardImage = [&]() { return qvariant_cast<QImage>(data->imageData()); };
 
-    if (!fileUrls.isEmpty() || !data->hasImage()) {
-        if (!fileUrls.isEmpty()) {
-            const QUrl &url = fileUrls.first();
-            const QString path = url.toLocalFile();
-            const QString fileName = QFileInfo(path).fileName();
-            if (isImageFile(path)) {
-                QImage image(path);
-                if (image.isNull() && data->hasImage())
-                    image = clipboardImage();
-                if (auto png = encodePng(image)) {
-                    imageEvent(*png, fileName, fileName);
-                    return;
-                }
-            }
-            textEvent(url.toString(QUrl::FullyEncoded), fileName);
-            return;
-        }
-        if (!otherUrls.isEmpty()) {
-            textEvent(otherUrls.first().toString(QUrl::FullyEncoded), resolvedDetail);
-            return;
-        }
-        if (data->hasText()) {
-            const QString text = data->text();
-            const qsizetype bytes = text.toUtf8().size();
-            if (bytes > maxTextBytes) {
-                nativeLog(QStringLiteral("Skipping oversized text clip (%1 bytes > 10 MB limit)").arg(bytes));
+    if (!fileUrls.isEmpty()) {
+        const QUrl &url = fileUrls.first();
+        const QString path = url.toLocalFile();
+        const QString fileName = QFileInfo(path).fileName();
+        if (isImageFile(path)) {
+            QImage image(path);
+            if (image.isNull() && data->hasImage())
+                image = clipboardImage();
+            if (auto png = encodePng(image)) {
+                imageEvent(*png, fileName, fileName);
                 return;
             }
-            textEvent(text, resolvedDetail);
-            return;
         }
-        if (data->hasImage()) {
-            if (auto png = encodePng(clipboardImage()))
-                imageEvent(*png, ClipboardRules::imageFileName(imageDetail), imageDetail);
+        textEvent(url.toString(QUrl::FullyEncoded), fileName);
+        return;
+    }
+    if (data->hasImage()) {
+        if (auto png = encodePng(clipboardImage())) {
+            const auto detail = resolvedDetail ? resolvedDetail : screenshotDetail(source);
+            imageEvent(*png, ClipboardRules::imageFileName(detail), detail);
         }
         return;
     }
-    if (auto png = encodePng(clipboardImage()))
-        imageEvent(*png, ClipboardRules::imageFileName(imageDetail), imageDetail);
+    if (!otherUrls.isEmpty()) {
+        textEvent(otherUrls.first().toString(QUrl::FullyEncoded), resolvedDetail);
+        return;
+    }
+    if (data->hasText()) {
+        const QString text = data->text();
+        const qsizetype bytes = text.toUtf8().size();
+        if (bytes > maxTextBytes) {
+            nativeLog(QStringLiteral("Skipping oversized text clip (%1 bytes > 10 MB limit)").arg(bytes));
+            return;
+        }
+        textEvent(text, resolvedDetail);
+    }
+}
+
+std::optional<QString> ClipboardChannel::screenshotDetail(const WindowApplication &source) const
+{
+    bool screenshotTool = ClipboardRules::looksLikeScreenshotTool(source.name)
+                          || ClipboardRules::looksLikeScreenshotTool(source.desktopId);
+    if (!screenshotTool) {
+        const QStringList running = session_->runningApplications();
+        screenshotTool = std::any_of(running.begin(), running.end(), ClipboardRules::looksLikeScreenshotTool);
+    }
+    return screenshotTool ? std::optional<QString>(QStringLiteral("Screenshot")) : std::nullopt;
 }
 
 void ClipboardChannel::report(const QString &method, bridge::ValueMap event)
@@ -390,16 +391,20 @@ void ClipboardChannel::pickApplication(const bridge::MethodChannel::Responder &r
 bridge::Value ClipboardChannel::appIcons(const bridge::Value &ids)
 {
     ValueMap icons;
-    if (const bridge::ValueList *list = ids.list()) {
-        for (const Value &entry : *list) {
-            const auto id = entry.toString();
-            if (!id)
-                continue;
-            if (auto app = DesktopApplications::byId(*id)) {
-                if (auto png = DesktopApplications::iconPng(*app))
-                    icons[*id] = *png;
-            }
-        }
+    const bridge::ValueList *list = ids.list();
+    if (!list)
+        return icons;
+    const QList<DesktopApplication> installed = DesktopApplications::all();
+    for (const Value &entry : *list) {
+        const auto id = entry.toString();
+        if (!id)
+            continue;
+        const auto app = std::find_if(installed.begin(), installed.end(),
+                                      [&](const DesktopApplication &candidate) { return candidate.id == *id; });
+        if (app == installed.end())
+            continue;
+        if (auto png = DesktopApplications::iconPng(*app))
+            icons[*id] = *png;
     }
     return icons;
 }

@@ -2,6 +2,7 @@
 
 #include "bridge/method_channel.h"
 #include "platform/DesktopSession.h"
+#include "platform/HotkeyKeys.h"
 
 #include <QClipboard>
 #include <QList>
@@ -44,7 +45,6 @@ public:
     // onPasteboardChanged.
     void sendImageCopied(const bridge::ValueMap &event);
 
-    qint64 changeCount() const { return changeCount_; }
     bool isMonitoring() const { return monitoring_; }
     bool isQuickShareRegistered() const;
 
@@ -64,6 +64,9 @@ private:
     void startHotkeyMonitor();
     void stopHotkeyMonitor();
 
+    // "Screenshot" for an image copied while a screenshot tool is in front or running.
+    std::optional<QString> screenshotDetail(const WindowApplication &source) const;
+
     // The last recorded copy, kept so that it can be offered again when its owner exits.
     void rememberForKeeper(const QMimeData &data);
     void offerLastCopyAgain();
@@ -79,7 +82,7 @@ private:
     WindowApplication sourceAtChange_;
 
     QString hotkeyChar_ = QStringLiteral("s");
-    quint64 hotkeyModifiers_ = 1179648;
+    quint64 hotkeyModifiers_ = HotkeyKeys::commandFlag | HotkeyKeys::shiftFlag;
     X11GlobalHotkey *hotkey_ = nullptr;
 
     std::optional<QList<QPair<QString, QByteArray>>> lastCopy_;

@@ -21,10 +21,7 @@ MainWindow::MainWindow(const AppEntries &entries, QObject *parent) : QObject(par
     panelWindow->setTitle(QStringLiteral("Copyloom Panel"));
     panel_ = std::make_unique<EngineHost>(QStringLiteral("panel"), std::move(panelWindow));
     clipboard_->registerPanelMessenger(panel_->engine().messenger());
-    clipboard_->onPasteboardChanged = [this] {
-        bridge::MethodChannel(panelEngine().messenger(), bridge::Messenger::Side::Host, QStringLiteral("com.snipwell/panel"))
-            .invokeMethod(QStringLiteral("refresh"));
-    };
+    clipboard_->onPasteboardChanged = [this] { refreshPanel(); };
     launchAtLogin_ = std::make_unique<LaunchAtLoginChannel>(main_->engine().messenger());
     screenshotWatcher_ = std::make_unique<ScreenshotWatcherChannel>(main_->engine().messenger(), clipboard_.get());
 
@@ -49,6 +46,11 @@ void MainWindow::refreshLists()
 {
     bridge::MethodChannel(mainEngine().messenger(), bridge::Messenger::Side::Host, QStringLiteral("com.snipwell/statusbar"))
         .invokeMethod(QStringLiteral("refreshDashboard"));
+    refreshPanel();
+}
+
+void MainWindow::refreshPanel()
+{
     bridge::MethodChannel(panelEngine().messenger(), bridge::Messenger::Side::Host, QStringLiteral("com.snipwell/panel"))
         .invokeMethod(QStringLiteral("refresh"));
 }

@@ -28,6 +28,8 @@ public:
     void refreshLists();
 
 private:
+    void refreshPanel();
+
     std::unique_ptr<EngineHost> main_;
     std::unique_ptr<EngineHost> panel_;
     std::unique_ptr<ClipboardChannel> clipboard_;

@@ -4,8 +4,8 @@
 #include "platform/ClipboardRules.h"
 #include "platform/HostPreferences.h"
 #include "platform/NativeLog.h"
+#include "platform/PngEncoding.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
@@ -132,15 +132,13 @@ void ScreenshotWatcherChannel::processScreenshot(const QString &path, const QStr
         nativeLog(QStringLiteral("ScreenshotWatcher: could not load image at %1").arg(path));
         return;
     }
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, "PNG")) {
+    const auto png = encodePng(image);
+    if (!png) {
         nativeLog(QStringLiteral("ScreenshotWatcher: PNG conversion failed for %1").arg(name));
         return;
     }
     if (clipboardChannel_) {
-        clipboardChannel_->sendImageCopied({{"bytes", png},
+        clipboardChannel_->sendImageCopied({{"bytes", *png},
                                             {"imageFileName", name},
                                             {"sourceApp", "Screenshot"},
                                             {"sourceUrl", bridge::Value()},

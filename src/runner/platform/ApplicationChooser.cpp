@@ -2,8 +2,6 @@
 
 #include <QDialog>
 #include <QDialogButtonBox>
-#include <QFileInfo>
-#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -37,8 +35,7 @@ void choose(std::function<void(std::optional<DesktopApplication>)> done)
     const QList<DesktopApplication> apps = DesktopApplications::installed();
     for (qsizetype i = 0; i < apps.size(); ++i) {
         const DesktopApplication &app = apps.at(i);
-        const QIcon icon = QFileInfo(app.icon).isAbsolute() ? QIcon(app.icon) : QIcon::fromTheme(app.icon);
-        auto *item = new QListWidgetItem(icon, app.name, list);
+        auto *item = new QListWidgetItem(DesktopApplications::icon(app), app.name, list);
         item->setData(Qt::UserRole, int(i));
     }
 

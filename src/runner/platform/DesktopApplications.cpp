@@ -2,7 +2,6 @@
 
 #include "platform/PngEncoding.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -122,50 +121,53 @@ QList<DesktopApplication> installed()
     return apps;
 }
 
-std::optional<DesktopApplication> byId(const QString &id)
+QList<DesktopApplication> all()
 {
-    for (const Entry &entry : allEntries()) {
-        if (entry.application.id == id)
-            return entry.application;
+    QList<DesktopApplication> apps;
+    for (const Entry &entry : allEntries())
+        apps.append(entry.application);
+    return apps;
+}
+
+std::optional<DesktopApplication> match(const QList<DesktopApplication> &applications, const QString &wmInstance,
+                                        const QString &wmClass, const QString &executable)
+{
+    auto same = [](const QString &a, const QString &b) { return !a.isEmpty() && a.compare(b, Qt::CaseInsensitive) == 0; };
+    auto lastIdPart = [](const QString &id) { return id.mid(id.lastIndexOf(QLatin1Char('.')) + 1); };
+    // Strongest evidence first: the declared window class, then the id, then the program.
+    for (const DesktopApplication &app : applications) {
+        if (same(app.wmClass, wmClass) || same(app.wmClass, wmInstance))
+            return app;
+    }
+    for (const DesktopApplication &app : applications) {
+        const QString &id = app.id;
+        if (same(id, wmClass) || same(id, wmInstance) || same(lastIdPart(id), wmClass) || same(lastIdPart(id), wmInstance))
+            return app;
+    }
+    for (const DesktopApplication &app : applications) {
+        if (same(app.executable, executable))
+            return app;
     }
     return std::nullopt;
 }
 
-std::optional<DesktopApplication> match(const QString &wmInstance, const QString &wmClass, const QString &executable)
+QIcon icon(const DesktopApplication &application)
 {
-    const QList<Entry> entries = allEntries();
-    auto same = [](const QString &a, const QString &b) { return !a.isEmpty() && a.compare(b, Qt::CaseInsensitive) == 0; };
-    auto lastIdPart = [](const QString &id) { return id.mid(id.lastIndexOf(QLatin1Char('.')) + 1); };
-    // Strongest evidence first: the declared window class, then the id, then the program.
-    for (const Entry &e : entries) {
-        if (same(e.application.wmClass, wmClass) || same(e.application.wmClass, wmInstance))
-            return e.application;
-    }
-    for (const Entry &e : entries) {
-        const QString &id = e.application.id;
-        if (same(id, wmClass) || same(id, wmInstance) || same(lastIdPart(id), wmClass) || same(lastIdPart(id), wmInstance))
-            return e.application;
-    }
-    for (const Entry &e : entries) {
-        if (same(e.application.executable, executable))
-            return e.application;
-    }
-    return std::nullopt;
+    if (application.icon.isEmpty())
+        return {};
+    return QFileInfo(application.icon).isAbsolute() ? QIcon(application.icon) : QIcon::fromTheme(application.icon);
 }
 
 std::optional<QByteArray> iconPng(const DesktopApplication &application)
 {
-    if (application.icon.isEmpty())
-        return std::nullopt;
-    const QIcon icon = QFileInfo(application.icon).isAbsolute() ? QIcon(application.icon)
-                                                                 : QIcon::fromTheme(application.icon);
-    if (icon.isNull())
+    const QIcon drawn = icon(application);
+    if (drawn.isNull())
         return std::nullopt;
     QImage image(64, 64, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     {
         QPainter painter(&image);
-        icon.paint(&painter, QRect(0, 0, 64, 64));
+        drawn.paint(&painter, QRect(0, 0, 64, 64));
     }
     return encodePng(image);
 }

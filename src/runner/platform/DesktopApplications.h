@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QIcon>
 #include <QList>
 #include <QString>
 
@@ -22,11 +23,14 @@ namespace DesktopApplications {
 
 // Every visible application (NoDisplay and Hidden entries are left out), sorted by name.
 QList<DesktopApplication> installed();
-std::optional<DesktopApplication> byId(const QString &id);
-// The application a window belongs to, from its WM_CLASS (instance and class) and the file
-// name of its process's program; nothing when no entry matches.
-std::optional<DesktopApplication> match(const QString &wmInstance, const QString &wmClass,
-                                        const QString &executable);
+// Every application entry, visible or not. Each call reads the desktop entries again.
+QList<DesktopApplication> all();
+// The application among these that a window belongs to, from its WM_CLASS (instance and class)
+// and the file name of its process's program; nothing when none matches.
+std::optional<DesktopApplication> match(const QList<DesktopApplication> &applications, const QString &wmInstance,
+                                        const QString &wmClass, const QString &executable);
+// The icon from the icon theme, or from the file the entry names.
+QIcon icon(const DesktopApplication &application);
 // The application's icon drawn at 64 by 64 pixels as PNG; nothing when it has no icon.
 std::optional<QByteArray> iconPng(const DesktopApplication &application);
 

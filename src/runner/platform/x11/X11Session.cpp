@@ -1,6 +1,5 @@
 #include "platform/x11/X11Session.h"
 
-#include "platform/DesktopApplications.h"
 #include "platform/x11/X11Connection.h"
 
 #include <QFileInfo>
@@ -22,7 +21,7 @@ QString executableOfWindow(xcb_window_t window)
 
 } // namespace
 
-WindowApplication X11Session::applicationOfWindow(xcb_window_t window)
+WindowApplication X11Session::applicationOfWindow(xcb_window_t window, const QList<DesktopApplication> &installed)
 {
     const auto wmClass = X11Connection::property(window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING);
     QString instance, className;
@@ -32,7 +31,7 @@ WindowApplication X11Session::applicationOfWindow(xcb_window_t window)
         instance = parts.value(0).isEmpty() ? QString() : QString::fromLocal8Bit(parts.value(0));
         className = parts.size() > 1 ? QString::fromLocal8Bit(parts.value(1)) : QString();
     }
-    if (auto app = DesktopApplications::match(instance, className, executableOfWindow(window)))
+    if (auto app = DesktopApplications::match(installed, instance, className, executableOfWindow(window)))
         return {app->id, app->name};
     const QString fallback = className.isEmpty() ? instance : className;
     return {fallback, fallback};
@@ -43,7 +42,7 @@ WindowApplication X11Session::activeApplication()
     const auto active = X11Connection::windowProperty(X11Connection::rootWindow(), "_NET_ACTIVE_WINDOW");
     if (!active || *active == XCB_NONE)
         return {};
-    return applicationOfWindow(*active);
+    return applicationOfWindow(*active, DesktopApplications::all());
 }
 
 QStringList X11Session::runningApplications()
@@ -53,9 +52,10 @@ QStringList X11Session::runningApplications()
                                               XCB_ATOM_WINDOW);
     if (!list)
         return names;
+    const QList<DesktopApplication> installed = DesktopApplications::all();
     const auto *windows = reinterpret_cast<const xcb_window_t *>(list->constData());
     for (qsizetype i = 0; i < list->size() / qsizetype(sizeof(xcb_window_t)); ++i) {
-        const WindowApplication app = applicationOfWindow(windows[i]);
+        const WindowApplication app = applicationOfWindow(windows[i], installed);
         names << app.desktopId << app.name;
     }
     return names;

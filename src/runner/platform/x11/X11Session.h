@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/DesktopApplications.h"
 #include "platform/DesktopSession.h"
 
 #include <xcb/xcb.h>
@@ -12,6 +13,6 @@ public:
     QStringList runningApplications() override;
     bool clipboardHasOwner() override;
 
-    // The application a top-level window belongs to.
-    static WindowApplication applicationOfWindow(xcb_window_t window);
+    // The application among the installed ones that a top-level window belongs to.
+    static WindowApplication applicationOfWindow(xcb_window_t window, const QList<DesktopApplication> &installed);
 };
