@@ -78,17 +78,6 @@ ClipboardItem ClipboardItem::copyWith(const ClipboardItemChanges &c) const
     return r;
 }
 
-bool ClipboardItem::operator==(const ClipboardItem &o) const
-{
-    return id == o.id && type == o.type && textContent == o.textContent && imageBytes == o.imageBytes
-           && imagePath == o.imagePath && imageFileName == o.imageFileName && capturedAt == o.capturedAt
-           && isPinned == o.isPinned && isVaultItem == o.isVaultItem && detectedLanguage == o.detectedLanguage
-           && colorHex == o.colorHex && boardId == o.boardId && sourceApp == o.sourceApp
-           && sourceUrl == o.sourceUrl && sourceDetail == o.sourceDetail && deletedAt == o.deletedAt
-           && ogTitle == o.ogTitle && ogDescription == o.ogDescription && customTitle == o.customTitle
-           && tags == o.tags && lastPastedAt == o.lastPastedAt && recoveryKeyId == o.recoveryKeyId;
-}
-
 size_t qHash(const ClipboardItem &i, size_t seed)
 {
     return RecordHash(seed)

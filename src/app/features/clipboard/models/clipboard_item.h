@@ -58,7 +58,7 @@ struct ClipboardItem
 
     ClipboardItem copyWith(const ClipboardItemChanges &changes) const;
 
-    bool operator==(const ClipboardItem &other) const;
+    bool operator==(const ClipboardItem &other) const = default;
 };
 
 // The fields a modified copy changes. For a nullable field the outer optional says whether the

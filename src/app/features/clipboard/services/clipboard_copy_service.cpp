@@ -1,12 +1,13 @@
 #include "features/clipboard/services/clipboard_copy_service.h"
 
 #include "core/utils/logger.h"
+#include "features/shell/services/host_call.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 
 ClipboardCopyService::ClipboardCopyService(bridge::Messenger *messenger)
-    : channel_(messenger, bridge::Messenger::Side::App, QStringLiteral("com.snipwell/clipboard"))
+    : channel_(messenger, bridge::Messenger::Side::App, HostCall::channelName(QStringLiteral("clipboard")))
 {
 }
 

@@ -86,13 +86,13 @@ void ClipboardPipeline::onEvent(const ClipboardEvent &event)
             return;
         }
         ClipboardItem item = TypeDetector::createItem(event);
-        item = item.copyWith({.boardId = std::optional<std::optional<QString>>(currentBoard_ ? currentBoard_() : std::nullopt)});
+        item.boardId = currentBoard_ ? currentBoard_() : std::nullopt;
         const QString kind = ClipboardItemTypes::name(item.type);
         if (!dao_.insertItem(item)) {
             Logger::info(tag, QStringLiteral("Skipped duplicate: ") + kind);
             return;
         }
-        item = item.copyWith({.imageBytes = std::optional<std::optional<QByteArray>>(std::nullopt)});
+        item.imageBytes.reset();
         Logger::info(tag, QStringLiteral("Saved %1: %2").arg(kind, item.id));
         analytics_.track(QStringLiteral("item_captured"), {{QStringLiteral("type"), kind}});
         if (cloudUploader_)

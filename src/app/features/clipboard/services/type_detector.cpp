@@ -242,7 +242,7 @@ bool isPhoneNumber(const Subject &subject)
     }
     if (!p.phoneLoose.test(unwrapped))
         return false;
-    const auto digits = std::count_if(text.cbegin(), text.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    const auto digits = std::count_if(text.cbegin(), text.cend(), isAsciiDigit);
     return digits >= 8 && digits <= 15;
 }
 
@@ -328,7 +328,7 @@ qsizetype labelledLineEnd(const QString &folded, qsizetype at)
         if (!holdsAt(word))
             continue;
         const qsizetype afterLabel = at + word.size();
-        if (afterLabel < size && (isAsciiAlnum(folded[afterLabel]) || folded[afterLabel] == u'_'))
+        if (afterLabel < size && Ecma::isWordChar(folded[afterLabel]))
             continue; // no word boundary
         // up to 30 characters other than a line feed, then ":" or "="; the rightmost is tried first
         qsizetype last = afterLabel;

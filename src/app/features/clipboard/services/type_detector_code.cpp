@@ -127,11 +127,6 @@ bool isShellSeparator(QChar c)
     }
 }
 
-bool isWordChar(QChar c)
-{
-    const char16_t u = c.unicode();
-    return (u >= '0' && u <= '9') || (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || u == '_';
-}
 
 // "\bclass\s+\w+.*:" is "class" at a word start, white space, a word character and a colon later on
 // the line of that word character (".*" stops at line terminators). Checked in code: when a head finds
@@ -143,12 +138,12 @@ bool hasClassHeader(const QString &text)
     const qsizetype size = text.size();
     qsizetype colonlessTo = -1;
     for (qsizetype at = text.indexOf(keyword); at >= 0; at = text.indexOf(keyword, at + 1)) {
-        if (at > 0 && isWordChar(text[at - 1]))
+        if (at > 0 && Ecma::isWordChar(text[at - 1]))
             continue;
         qsizetype word = at + keyword.size();
         while (word < size && Ecma::isWhiteSpace(text[word]))
             ++word;
-        if (word == at + keyword.size() || word == size || !isWordChar(text[word]) || word < colonlessTo)
+        if (word == at + keyword.size() || word == size || !Ecma::isWordChar(text[word]) || word < colonlessTo)
             continue;
         qsizetype i = word + 1;
         while (i < size && !Ecma::isLineTerminator(text[i])) {

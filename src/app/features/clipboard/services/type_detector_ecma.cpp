@@ -156,20 +156,9 @@ bool Pattern::test(const Subject &subject) const
     return match(subject).hasMatch();
 }
 
-QRegularExpressionMatch Pattern::match(const Subject &subject, qsizetype offset) const
+QRegularExpressionMatch Pattern::match(const Subject &subject) const
 {
-    return m_regex.match(subjectText(subject), offset, QRegularExpression::NormalMatch, validSubject);
-}
-
-QRegularExpressionMatch Pattern::matchAt(const Subject &subject, qsizetype offset) const
-{
-    return m_regex.match(subjectText(subject), offset, QRegularExpression::NormalMatch,
-                         QRegularExpression::AnchorAtOffsetMatchOption | validSubject);
-}
-
-QRegularExpressionMatchIterator Pattern::globalMatch(const Subject &subject) const
-{
-    return m_regex.globalMatch(subjectText(subject), 0, QRegularExpression::NormalMatch, validSubject);
+    return m_regex.match(subjectText(subject), 0, QRegularExpression::NormalMatch, validSubject);
 }
 
 } // namespace Ecma

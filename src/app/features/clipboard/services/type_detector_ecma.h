@@ -35,6 +35,13 @@ inline bool isLineTerminator(QChar c)
     return u == u'\n' || u == u'\r' || u == 0x2028 || u == 0x2029;
 }
 
+// \w: ASCII letters, digits and the underscore.
+inline bool isWordChar(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= '0' && u <= '9') || (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || u == '_';
+}
+
 // String.prototype.trim().
 QString trim(const QString &text);
 // A-Z to a-z, nothing else: the subject of case-insensitive patterns.
@@ -66,12 +73,7 @@ public:
 
     // Searches anywhere in the subject.
     bool test(const Subject &subject) const;
-    QRegularExpressionMatch match(const Subject &subject, qsizetype offset = 0) const;
-    // Matches only at offset.
-    QRegularExpressionMatch matchAt(const Subject &subject, qsizetype offset) const;
-    QRegularExpressionMatchIterator globalMatch(const Subject &subject) const;
-
-    const QRegularExpression &regex() const { return m_regex; }
+    QRegularExpressionMatch match(const Subject &subject) const;
 
     // The PCRE2 source for an ECMAScript source; exposed for tests.
     static QString translate(const char *ecmaSource, int flags);
