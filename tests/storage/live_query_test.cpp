@@ -142,6 +142,23 @@ TEST_F(LiveQueryTest, ListChangesArriveAsMovesRemovesAndDataChanges)
     EXPECT_EQ(mirror.resets, 0);
 }
 
+TEST_F(LiveQueryTest, EachClipHasOneDisplayLine)
+{
+    auto named = ClipboardItem::create(ClipboardItemType::image,
+                                       {.imageBytes = QByteArray("png"), .imageFileName = QStringLiteral("cat.png")});
+    named.capturedAt = now.addMSecs(-2000);
+    auto unnamed = ClipboardItem::create(ClipboardItemType::screenshot, {.imageBytes = QByteArray("png")});
+    unnamed.capturedAt = now.addMSecs(-1000);
+    for (const auto &item : {named, unnamed, textClip(QStringLiteral("hello there"))})
+        ASSERT_TRUE(clips().insertItem(item));
+
+    auto model = scope.get(allItemsProvider);
+    QStringList lines;
+    for (int row = 0; row < model->rowCount(); ++row)
+        lines << model->index(row).data(ClipListModel::DisplayTextRole).toString();
+    EXPECT_EQ(lines, QStringList({"hello there", ClipboardItemTypes::label(ClipboardItemType::screenshot), "cat.png"}));
+}
+
 TEST_F(LiveQueryTest, PageLimitReRunsTheLists)
 {
     for (int i = 0; i < 5; ++i)

@@ -35,8 +35,7 @@ Rectangle {
 
         delegate: Rectangle {
             required property string label
-            required property var textContent
-            required property var imageFileName
+            required property string displayText
             required property var sourceApp
             width: ListView.view.width
             height: 56
@@ -61,7 +60,7 @@ Rectangle {
             }
             Text {
                 anchors { left: chip.right; leftMargin: 12; right: source.left; rightMargin: 12; verticalCenter: parent.verticalCenter }
-                text: textContent !== null ? textContent : (imageFileName !== null ? imageFileName : label)
+                text: displayText
                 elide: Text.ElideRight
                 maximumLineCount: 1
                 font.pixelSize: 14
@@ -70,7 +69,7 @@ Rectangle {
             Text {
                 id: source
                 anchors { right: parent.right; rightMargin: 14; verticalCenter: parent.verticalCenter }
-                text: sourceApp !== null ? sourceApp : ""
+                text: sourceApp ?? ""
                 font.pixelSize: 12
                 color: "#8a8782"
             }

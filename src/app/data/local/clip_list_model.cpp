@@ -32,7 +32,8 @@ KeyedListModel::Row toRow(const ClipboardItem &i)
             orNull(i.tags),
             orNull(i.lastPastedAt),
             orNull(i.recoveryKeyId),
-            ClipboardItemTypes::label(i.type, i.detectedLanguage)};
+            ClipboardItemTypes::label(i.type, i.detectedLanguage),
+            i.textContent.value_or(i.imageFileName.value_or(ClipboardItemTypes::label(i.type, i.detectedLanguage)))};
 }
 
 } // namespace
@@ -85,5 +86,6 @@ QHash<int, QByteArray> ClipListModel::roleNames() const
             {TagsRole, "tags"},
             {LastPastedAtRole, "lastPastedAt"},
             {RecoveryKeyIdRole, "recoveryKeyId"},
-            {LabelRole, "label"}};
+            {LabelRole, "label"},
+            {DisplayTextRole, "displayText"}};
 }

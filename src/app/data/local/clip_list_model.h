@@ -33,7 +33,8 @@ public:
         TagsRole,
         LastPastedAtRole,
         RecoveryKeyIdRole,
-        LabelRole, // the kind's short label, with the code language where known
+        LabelRole,       // the kind's short label, with the code language where known
+        DisplayTextRole, // the one line a list shows: the text, else the image's file name, else the label
     };
 
     explicit ClipListModel(QObject *parent = nullptr);
