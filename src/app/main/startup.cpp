@@ -28,7 +28,7 @@ void applyImageCacheCaps()
 // The usage events the stores record go to the engine's analytics service.
 void routeStoreEvents(bridge::Engine &engine, AppDatabase *database)
 {
-    database->setAnalytics(std::shared_ptr<AnalyticsSink>(AnalyticsService::instance(engine), [](AnalyticsSink *) {}));
+    database->setAnalytics(state::unowned<AnalyticsSink>(AnalyticsService::instance(engine)));
 }
 
 // Mirroring clips from the cloud store is not part of this build yet: once the sync service

@@ -38,6 +38,13 @@ namespace state {
 
 class Scope;
 
+// A pointer that does not own its object: for objects the engine or Qt owns.
+template <typename T>
+std::shared_ptr<T> unowned(T *value)
+{
+    return std::shared_ptr<T>(value, [](T *) {});
+}
+
 template <typename T>
 struct Provider
 {
@@ -116,7 +123,7 @@ public:
     template <typename T>
     void overrideUnowned(const Provider<T> &provider, T *value)
     {
-        override(provider, std::shared_ptr<T>(value, [](T *) {}));
+        override(provider, unowned(value));
     }
 
     // Destroys every holder, dependents first; the scope is empty afterwards.

@@ -16,15 +16,11 @@ const QList<IgnoredApp> &IgnoredApps::defaults()
 
 QString IgnoredApps::toJson(const QList<IgnoredApp> &apps)
 {
-    // Written by hand so that each object keeps "bundleId" before "name".
-    QStringList objects;
-    for (const auto &app : apps) {
-        const QString bundleId = QString::fromUtf8(QJsonDocument(QJsonArray{app.bundleId}).toJson(QJsonDocument::Compact));
-        const QString name = QString::fromUtf8(QJsonDocument(QJsonArray{app.name}).toJson(QJsonDocument::Compact));
-        objects << QStringLiteral("{\"bundleId\":%1,\"name\":%2}").arg(bundleId.mid(1, bundleId.size() - 2),
-                                                                       name.mid(1, name.size() - 2));
-    }
-    return QLatin1Char('[') + objects.join(QLatin1Char(',')) + QLatin1Char(']');
+    // Objects keep their keys sorted, so "bundleId" comes before "name".
+    QJsonArray list;
+    for (const auto &app : apps)
+        list.append(QJsonObject{{QStringLiteral("bundleId"), app.bundleId}, {QStringLiteral("name"), app.name}});
+    return QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact));
 }
 
 std::optional<QList<IgnoredApp>> IgnoredApps::fromJson(const QString &json, QString *error)

@@ -15,12 +15,6 @@ bridge::Engine &engineOf(state::Scope &scope, const char *holder)
     return *engine;
 }
 
-template <typename T>
-std::shared_ptr<T> unowned(T *value)
-{
-    return std::shared_ptr<T>(value, [](T *) {});
-}
-
 PreferencesStore &store(state::Scope &s)
 {
     return *s.get(preferencesStoreProvider);
@@ -50,15 +44,15 @@ QCoro::Task<> sendScreenSharingVisible(QPointer<bridge::Messenger> messenger, bo
 } // namespace
 
 const state::Provider<PreferencesStore> preferencesStoreProvider{"preferencesStoreProvider", [](state::Scope &s) {
-    return unowned(PreferencesStore::forEngine(engineOf(s, "preferencesStoreProvider")));
+    return state::unowned(PreferencesStore::forEngine(engineOf(s, "preferencesStoreProvider")));
 }};
 
 const state::Provider<bridge::Messenger> hostMessengerProvider{"hostMessengerProvider", [](state::Scope &s) {
-    return unowned(engineOf(s, "hostMessengerProvider").messenger());
+    return state::unowned(engineOf(s, "hostMessengerProvider").messenger());
 }};
 
 const state::Provider<AnalyticsService> analyticsServiceProvider{"analyticsServiceProvider", [](state::Scope &s) {
-    return unowned(AnalyticsService::instance(engineOf(s, "analyticsServiceProvider")));
+    return state::unowned(AnalyticsService::instance(engineOf(s, "analyticsServiceProvider")));
 }};
 
 const state::Provider<ThemeModeNotifier> themeModeProvider{"themeModeProvider", [](state::Scope &s) {

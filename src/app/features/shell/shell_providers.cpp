@@ -25,7 +25,7 @@ const state::Provider<state::Settable<bool>> mainWindowResizingProvider =
 
 const state::Provider<OgService> ogServiceProvider{"ogServiceProvider", [](state::Scope &s) {
     if (auto *engine = engineOf(s))
-        return std::shared_ptr<OgService>(OgService::instance(*engine), [](OgService *) {});
+        return state::unowned(OgService::instance(*engine));
     return std::make_shared<OgService>();
 }};
 
