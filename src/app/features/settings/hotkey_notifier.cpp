@@ -10,21 +10,18 @@ bridge::Value Hotkey::toValue() const
 }
 
 HotkeyNotifier::HotkeyNotifier(PreferencesStore &store, AnalyticsSink &analytics, Keys keys, Hotkey defaults,
-                               QObject *parent)
+                               const Hotkey &earlierDefault, QObject *parent)
     : QObject(parent), store_(store), analytics_(analytics), keys_(std::move(keys)), state_(std::move(defaults))
-{
-}
-
-void HotkeyNotifier::load()
 {
     const auto character = store_.getString(keys_.character);
     const auto modifiers = store_.getInt(keys_.modifiers);
     if (!character || !modifiers)
         return;
-    Hotkey stored{*character, *modifiers};
-    if (migrate(stored)) {
-        store_.setString(keys_.character, stored.character);
-        store_.setInt(keys_.modifiers, stored.modifiers);
+    const Hotkey stored{*character, *modifiers};
+    if (stored == earlierDefault) {
+        store_.setString(keys_.character, state_.character);
+        store_.setInt(keys_.modifiers, state_.modifiers);
+        return;
     }
     state_ = stored;
 }
@@ -43,31 +40,13 @@ void HotkeyNotifier::save(const Hotkey &hotkey)
 QuickSearchHotkeyNotifier::QuickSearchHotkeyNotifier(PreferencesStore &store, AnalyticsSink &analytics, QObject *parent)
     : HotkeyNotifier(store, analytics,
                      {PrefKeys::quickSearchChar, PrefKeys::quickSearchModifiers, QStringLiteral("quick_search")},
-                     {QStringLiteral("v"), Hotkey::commandShift}, parent)
+                     {QStringLiteral("v"), Hotkey::commandShift}, {QStringLiteral("s"), Hotkey::commandShift}, parent)
 {
-    load();
-}
-
-bool QuickSearchHotkeyNotifier::migrate(Hotkey &stored)
-{
-    if (stored.modifiers != Hotkey::commandShift || stored.character != QLatin1String("s"))
-        return false;
-    stored.character = QStringLiteral("v");
-    return true;
 }
 
 QuickShareHotkeyNotifier::QuickShareHotkeyNotifier(PreferencesStore &store, AnalyticsSink &analytics, QObject *parent)
     : HotkeyNotifier(store, analytics,
                      {PrefKeys::quickShareChar, PrefKeys::quickShareModifiers, QStringLiteral("quick_share")},
-                     {QStringLiteral("s"), Hotkey::commandShift}, parent)
+                     {QStringLiteral("s"), Hotkey::commandShift}, {QStringLiteral("s"), Hotkey::optionShift}, parent)
 {
-    load();
-}
-
-bool QuickShareHotkeyNotifier::migrate(Hotkey &stored)
-{
-    if (stored.modifiers != Hotkey::optionShift || stored.character != QLatin1String("s"))
-        return false;
-    stored.modifiers = Hotkey::commandShift;
-    return true;
 }

@@ -48,10 +48,10 @@ protected:
         QString modifiers;
         QString feature; // "feature" of the "hotkey_changed" event
     };
-    HotkeyNotifier(PreferencesStore &store, AnalyticsSink &analytics, Keys keys, Hotkey defaults, QObject *parent);
-    // Rewrites a stored shortcut that an earlier version wrote as its default; true when it did.
-    virtual bool migrate(Hotkey &stored) = 0;
-    void load();
+    // Loads the stored shortcut; one equal to the default of an earlier version is stored anew as
+    // today's default.
+    HotkeyNotifier(PreferencesStore &store, AnalyticsSink &analytics, Keys keys, Hotkey defaults,
+                   const Hotkey &earlierDefault, QObject *parent);
 
 private:
     PreferencesStore &store_;
@@ -66,9 +66,6 @@ class QuickSearchHotkeyNotifier : public HotkeyNotifier
     Q_OBJECT
 public:
     QuickSearchHotkeyNotifier(PreferencesStore &store, AnalyticsSink &analytics, QObject *parent = nullptr);
-
-protected:
-    bool migrate(Hotkey &stored) override;
 };
 
 // Default Command+Shift+S. An earlier default ("s", Option+Shift) is rewritten to Command+Shift.
@@ -77,7 +74,4 @@ class QuickShareHotkeyNotifier : public HotkeyNotifier
     Q_OBJECT
 public:
     QuickShareHotkeyNotifier(PreferencesStore &store, AnalyticsSink &analytics, QObject *parent = nullptr);
-
-protected:
-    bool migrate(Hotkey &stored) override;
 };
