@@ -42,11 +42,8 @@ DashboardShell::DashboardShell(state::Scope &scope, QQuickWindow *window, QObjec
     if (!window)
         return;
     watchResizing();
-    auto once = std::make_shared<QMetaObject::Connection>();
-    *once = connect(window, &QQuickWindow::frameSwapped, this, [this, once] {
-        disconnect(*once);
-        wire();
-    }, Qt::QueuedConnection);
+    connect(window, &QQuickWindow::frameSwapped, this, [this] { wire(); },
+            Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
 }
 
 void DashboardShell::watchResizing()

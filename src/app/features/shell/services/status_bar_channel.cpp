@@ -7,7 +7,6 @@
 #include "features/settings/preferences_store.h"
 #include "features/shell/services/host_call.h"
 
-#include <QPointer>
 
 namespace {
 const QString tag = QStringLiteral("StatusBar");
@@ -38,7 +37,6 @@ QCoro::Task<bool> StatusBarChannel::flip(QString logSuffix)
 
 QCoro::Task<bridge::MethodResult> StatusBarChannel::handle(bridge::MethodCall call)
 {
-    QPointer<StatusBarChannel> self(this);
     if (call.method == QLatin1String("toggleMonitoring")) {
         try {
             const bool paused = co_await flip(QString());
