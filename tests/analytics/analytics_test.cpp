@@ -1,8 +1,8 @@
 #include "features/analytics/analytics_service.h"
 #include "features/settings/preferences_store.h"
 
-#include "../capture/log_capture.h"
-#include "../linkpreview/loopback_http_server.h"
+#include "log_capture.h"
+#include "loopback_http_server.h"
 #include "test_support.h"
 
 #include <QDate>

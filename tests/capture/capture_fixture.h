@@ -14,17 +14,6 @@
 
 #include <QTemporaryDir>
 
-// True when the task finished, false when it threw.
-inline QCoro::Task<bool> succeeds(QCoro::Task<> task)
-{
-    try {
-        co_await std::move(task);
-        co_return true;
-    } catch (...) {
-        co_return false;
-    }
-}
-
 struct RecordingAnalytics : AnalyticsSink
 {
     QList<std::pair<QString, QVariantMap>> events;

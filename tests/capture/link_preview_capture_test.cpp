@@ -1,7 +1,7 @@
 #include "capture_fixture.h"
 #include "log_capture.h"
 
-#include "../linkpreview/loopback_http_server.h"
+#include "loopback_http_server.h"
 
 #include <QTest>
 

@@ -3,27 +3,10 @@
 
 #include "data/local/image_storage.h"
 
-#include <QImage>
-#include <QBuffer>
 
 #include <gtest/gtest.h>
 
 using testing_support::await;
-
-namespace {
-
-QByteArray pngBytes()
-{
-    QImage image(4, 3, QImage::Format_RGB32);
-    image.fill(Qt::red);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
-} // namespace
 
 TEST(CapturePipeline, StoresClassifiedClipsInTheBoardChosenAtHandlingTime)
 {
@@ -111,7 +94,7 @@ TEST(CapturePipeline, StoresImagesWithTheirFileAndIgnoresOtherPayloads)
     CaptureFixture f;
     LogCapture log;
     ASSERT_TRUE(await(f.pipeline.start()));
-    const QByteArray png = pngBytes();
+    const QByteArray png = testing_support::pngOf(4, 3);
 
     f.host.copyImage("not bytes");
     f.host.copyImage({});
@@ -145,7 +128,7 @@ TEST(CapturePipeline, StartFailureLeavesItStoppedAndStopEndsCapture)
 {
     CaptureFixture f;
     f.host.failStart = true;
-    EXPECT_EQ(await(succeeds(f.pipeline.start())), false);
+    EXPECT_EQ(await(testing_support::succeeds(f.pipeline.start())), false);
     EXPECT_FALSE(f.pipeline.isRunning());
     f.host.copyText("not heard");
     ASSERT_TRUE(f.host.settle(1));

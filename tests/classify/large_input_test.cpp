@@ -7,15 +7,6 @@
 
 namespace {
 
-QString repeated(const QString &piece, int times)
-{
-    QString text;
-    text.reserve(piece.size() * times);
-    for (int i = 0; i < times; ++i)
-        text += piece;
-    return text;
-}
-
 TEST(LargeInput, LongRunsKeepTheirKind)
 {
     const struct
@@ -24,13 +15,13 @@ TEST(LargeInput, LongRunsKeepTheirKind)
         QString text;
         ClipboardItemType type;
     } cases[] = {
-        {"many words before a street suffix", "1 " + repeated("abc ", 100000) + "Street", ClipboardItemType::address},
-        {"many words without a suffix", "1 " + repeated("abc ", 100000) + "7", ClipboardItemType::plainText},
-        {"a host of many labels", repeated("a.", 200000) + "com/x", ClipboardItemType::link},
-        {"a long digit run", repeated("0", 400000), ClipboardItemType::plainText},
+        {"many words before a street suffix", "1 " + QStringLiteral("abc ").repeated(100000) + "Street", ClipboardItemType::address},
+        {"many words without a suffix", "1 " + QStringLiteral("abc ").repeated(100000) + "7", ClipboardItemType::plainText},
+        {"a host of many labels", QStringLiteral("a.").repeated(200000) + "com/x", ClipboardItemType::link},
+        {"a long digit run", QStringLiteral("0").repeated(400000), ClipboardItemType::plainText},
         {"blank lines then two labels",
-         repeated("\n", 200000) + "Street: Elm" + repeated("\n \n", 100000) + "City: X", ClipboardItemType::address},
-        {"letters then city, state and ZIP", repeated("a", 300000) + " IL 62704", ClipboardItemType::address},
+         QStringLiteral("\n").repeated(200000) + "Street: Elm" + QStringLiteral("\n \n").repeated(100000) + "City: X", ClipboardItemType::address},
+        {"letters then city, state and ZIP", QStringLiteral("a").repeated(300000) + " IL 62704", ClipboardItemType::address},
     };
     for (const auto &c : cases)
         EXPECT_EQ(TypeDetector::detect(c.text).type, c.type) << c.name;
@@ -39,14 +30,14 @@ TEST(LargeInput, LongRunsKeepTheirKind)
 TEST(LargeInput, CodeRulesOnLongLines)
 {
     // class heads without a colon on one long line, then one with a colon on the next line
-    EXPECT_EQ(TypeDetector::detectCodeLanguage(repeated("class a ", 50000) + "{ x; }\nclass b:\n"), "Python");
-    EXPECT_EQ(TypeDetector::detectCodeLanguage(repeated("class a ", 50000) + "{ x; }\n"), "Unknown");
+    EXPECT_EQ(TypeDetector::detectCodeLanguage(QStringLiteral("class a ").repeated(50000) + "{ x; }\nclass b:\n"), "Python");
+    EXPECT_EQ(TypeDetector::detectCodeLanguage(QStringLiteral("class a ").repeated(50000) + "{ x; }\n"), "Unknown");
     // the head's white space may cross a line: "class\nb:" still counts
     EXPECT_EQ(TypeDetector::detectCodeLanguage("{ x; } class class\nb:"), "Python");
     // decorators after many blank lines
-    EXPECT_EQ(TypeDetector::detectCodeLanguage("x;{}\n" + repeated("\n", 200000) + "   @cached\ndef f: pass"), "Python");
+    EXPECT_EQ(TypeDetector::detectCodeLanguage("x;{}\n" + QStringLiteral("\n").repeated(200000) + "   @cached\ndef f: pass"), "Python");
     // one long run of word characters and hyphens without a declaration
-    EXPECT_EQ(TypeDetector::detectCodeLanguage("{" + repeated("a-", 200000) + "};\nx\ny\nz"), "Unknown");
+    EXPECT_EQ(TypeDetector::detectCodeLanguage("{" + QStringLiteral("a-").repeated(200000) + "};\nx\ny\nz"), "Unknown");
 }
 
 } // namespace

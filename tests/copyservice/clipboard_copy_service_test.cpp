@@ -3,6 +3,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -48,7 +49,7 @@ protected:
     {
         auto result = testing_support::await(service.copyItem(item));
         // Let the fire-and-forget sound call arrive.
-        testing_support::waitUntil([] { return false; }, 50);
+        QTest::qWait(50);
         return result.value_or(false);
     }
 

@@ -2,7 +2,6 @@
 #include "clipboard_owner.h"
 #include "host_fixture.h"
 
-#include <QBuffer>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
@@ -13,17 +12,6 @@
 using bridge::Value;
 
 namespace {
-
-QByteArray pngOf(int width, int height)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(Qt::red);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return png;
-}
 
 ClipboardOwner::Targets textTargets(const QByteArray &text)
 {
@@ -124,7 +112,7 @@ TEST_F(ClipboardChannelTest, CopyWhileIgnoredApplicationIsActiveIsSkipped)
 TEST_F(ClipboardChannelTest, ImageCopyArrivesAsPngAtFullSize)
 {
     ClipboardOwner painter;
-    painter.own({{"image/png", pngOf(37, 21)}});
+    painter.own({{"image/png", testing_support::pngOf(37, 21)}});
     const auto &calls = app.waitForCalls(1);
     ASSERT_EQ(calls.size(), 1);
     EXPECT_EQ(calls[0].method, "onImageCopied");
@@ -139,7 +127,7 @@ TEST_F(ClipboardChannelTest, CopiedFilesBecomeImagesOrFileUrls)
     const QString pngPath = dir.filePath(QStringLiteral("holiday photo.png"));
     QFile png(pngPath);
     ASSERT_TRUE(png.open(QIODevice::WriteOnly));
-    png.write(pngOf(8, 6));
+    png.write(testing_support::pngOf(8, 6));
     png.close();
     const QString pdfPath = dir.filePath(QStringLiteral("report.pdf"));
     QFile pdf(pdfPath);

@@ -4,7 +4,7 @@
 #include "features/settings/preference_keys.h"
 #include "features/settings/settings_providers.h"
 
-#include "../capture/log_capture.h"
+#include "log_capture.h"
 #include "test_support.h"
 
 #include <QSettings>
@@ -64,15 +64,6 @@ protected:
     std::shared_ptr<AnalyticsService> analytics_;
 };
 
-QCoro::Task<bool> succeedsOrThrows(QCoro::Task<> task)
-{
-    try {
-        co_await std::move(task);
-        co_return true;
-    } catch (...) {
-        co_return false;
-    }
-}
 
 bridge::MethodResult ok(const bridge::MethodCall &)
 {
@@ -245,14 +236,14 @@ TEST_F(Settings, AFailingHostChangeLeavesLaunchAtLoginAndScreenshotsAlone)
     });
     LogCapture log;
     auto launch = scope().get(launchAtLoginProvider);
-    EXPECT_EQ(await(succeedsOrThrows(launch->toggle(true))), false);
+    EXPECT_EQ(await(testing_support::succeeds(launch->toggle(true))), false);
     EXPECT_FALSE(launch->state());
     EXPECT_FALSE(stored("pref_launch_at_login").isValid());
     EXPECT_EQ(log.count("ERROR [LaunchAtLogin] toggle(true) failed"), 1);
 
     // No screenshot-watcher host: the toggle fails and nothing changes.
     auto screenshots = scope().get(screenshotWatcherEnabledProvider);
-    EXPECT_EQ(await(succeedsOrThrows(screenshots->toggle())), false);
+    EXPECT_EQ(await(testing_support::succeeds(screenshots->toggle())), false);
     EXPECT_FALSE(screenshots->state());
     EXPECT_FALSE(stored("pref_screenshot_watcher_enabled").isValid());
 }

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QCoroTask>
 #include <QDeadlineTimer>
 #include <QEventLoop>
+#include <QImage>
 
 #include <functional>
 #include <optional>
@@ -34,6 +36,29 @@ inline void spinUntil(const bool &done, int timeoutMs)
 }
 
 } // namespace detail
+
+// A red image of the given size as PNG bytes.
+inline QByteArray pngOf(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png;
+}
+
+// True when the task finished, false when it threw.
+inline QCoro::Task<bool> succeeds(QCoro::Task<> task)
+{
+    try {
+        co_await std::move(task);
+        co_return true;
+    } catch (...) {
+        co_return false;
+    }
+}
 
 // Runs the event loop until the task finishes (or the deadline passes) and returns its result.
 template<typename T>
