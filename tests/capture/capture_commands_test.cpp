@@ -1,20 +1,20 @@
 #include "cli/capture_commands.h"
 
-#include "bridge/preferences_location.h"
 #include "data/local/app_database.h"
 #include "data/local/clipboard_dao.h"
+
+#include "preferences_file.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSettings>
 
 #include <gtest/gtest.h>
 
 TEST(CaptureCommands, AddStoresClassifiedClipsOnceAndConfigChecksTypes)
 {
     QDir(QFileInfo(AppDatabase::defaultPath()).absolutePath()).removeRecursively();
-    QFile::remove(bridge::preferencesFilePath());
+    testing_support::clearPreferences();
 
     EXPECT_EQ(runCaptureCommand({"add", "--board", "b1", "hello@example.com"}), 0);
     EXPECT_EQ(runCaptureCommand({"add", "--board", "b1", "hello@example.com"}), 0); // a duplicate
@@ -28,9 +28,7 @@ TEST(CaptureCommands, AddStoresClassifiedClipsOnceAndConfigChecksTypes)
         EXPECT_EQ(clips[0].boardId, QStringLiteral("b1"));
     }
 
-    const auto stored = [](const QString &key) {
-        return QSettings(bridge::preferencesFilePath(), QSettings::IniFormat).value(bridge::preferencesKey(key));
-    };
+    const auto stored = testing_support::storedPreference;
     EXPECT_NE(runCaptureCommand({"config", "set", "pref_font_scale", "large"}), 0);
     EXPECT_NE(runCaptureCommand({"config", "set", "pref_sounds_enabled", "maybe"}), 0);
     EXPECT_NE(runCaptureCommand({"config", "set", "pref_no_such_key", "1"}), 0);

@@ -10,15 +10,10 @@
 #include "features/clipboard/services/clipboard_pipeline.h"
 #include "features/clipboard/services/og_service.h"
 
+#include "recording_analytics.h"
 #include "test_support.h"
 
 #include <QTemporaryDir>
-
-struct RecordingAnalytics : AnalyticsSink
-{
-    QList<std::pair<QString, QVariantMap>> events;
-    void track(const QString &event, const QVariantMap &parameters) override { events.append({event, parameters}); }
-};
 
 class FakeClipboardHost
 {

@@ -9,6 +9,7 @@
 #include "features/shell/shell_providers.h"
 #include "main/startup.h"
 
+#include "preferences_file.h"
 #include "test_support.h"
 
 #include <QDir>
@@ -59,12 +60,6 @@ protected:
         QDir().mkpath(QFileInfo(bridge::preferencesFilePath()).absolutePath());
     }
 
-    static void storePreference(const QString &key, const QString &value)
-    {
-        QSettings settings(bridge::preferencesFilePath(), QSettings::IniFormat);
-        settings.setValue(bridge::preferencesKey(key), value);
-    }
-
     // An old plain-text clip and a clip trashed long ago, written before the app starts.
     static void seedOldClips(const QString &path)
     {
@@ -95,8 +90,8 @@ TEST_F(Startup, MainEntryPurgesByTheStoredRetentionPeriodThenWiresCaptureAfterTh
 {
     const QString path = AppDatabase::defaultPath();
     seedOldClips(path);
-    storePreference(QStringLiteral("pref_retention_period"), QStringLiteral("thirtyDays"));
-    storePreference(QStringLiteral("pref_destination_board_id"), QStringLiteral("board-7"));
+    testing_support::setPreference(QStringLiteral("pref_retention_period"), QStringLiteral("thirtyDays"));
+    testing_support::setPreference(QStringLiteral("pref_destination_board_id"), QStringLiteral("board-7"));
 
     TestEngine main("main");
     startMainEngine(main.engine);
@@ -132,7 +127,7 @@ TEST_F(Startup, PanelEntryOpensTheDatabaseButPurgesAndCapturesNothing)
 {
     const QString path = AppDatabase::defaultPath();
     seedOldClips(path);
-    storePreference(QStringLiteral("pref_retention_period"), QStringLiteral("thirtyDays"));
+    testing_support::setPreference(QStringLiteral("pref_retention_period"), QStringLiteral("thirtyDays"));
 
     TestEngine panel("panel");
     startPanelEngine(panel.engine);
@@ -146,7 +141,7 @@ TEST_F(Startup, AnUnknownRetentionNameKeepsEverything)
 {
     const QString path = AppDatabase::defaultPath();
     seedOldClips(path);
-    storePreference(QStringLiteral("pref_retention_period"), QStringLiteral("fortnight"));
+    testing_support::setPreference(QStringLiteral("pref_retention_period"), QStringLiteral("fortnight"));
 
     TestEngine main("main");
     startMainEngine(main.engine);

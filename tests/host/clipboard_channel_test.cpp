@@ -23,7 +23,7 @@ class ClipboardChannelTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        host_test::clearPreferences();
+        testing_support::clearPreferences();
         QTest::qWait(150); // the previous test's clipboard owner has gone by now
         channel = std::make_unique<ClipboardChannel>(&messenger);
         channel->onPasteboardChanged = [this] { ++panelRefreshes; };
@@ -86,7 +86,7 @@ TEST_F(ClipboardChannelTest, PasswordManagerHintSkipsTheCopyUnlessConcealedCopie
     vault.own(targets);
     EXPECT_TRUE(app.staysQuiet());
 
-    host_test::setPreference(QStringLiteral("pref_ignore_confidential"), false);
+    testing_support::setPreference(QStringLiteral("pref_ignore_confidential"), false);
     vault.own(targets);
     const auto &calls = app.waitForCalls(1);
     ASSERT_EQ(calls.size(), 1);
@@ -103,7 +103,7 @@ TEST_F(ClipboardChannelTest, CopyWhileIgnoredApplicationIsActiveIsSkipped)
     EXPECT_TRUE(app.staysQuiet()) << app.received.value(0).arguments.debugString().toStdString();
 
     // A stored list replaces the defaults.
-    host_test::setPreference(QStringLiteral("pref_ignored_apps"), QStringLiteral("[{\"bundleId\":\"org.other.App\"}]"));
+    testing_support::setPreference(QStringLiteral("pref_ignored_apps"), QStringLiteral("[{\"bundleId\":\"org.other.App\"}]"));
     keepass.own(textTargets("copied user name"));
     ASSERT_EQ(app.waitForCalls(1).size(), 1);
     EXPECT_EQ(app.received[0].arguments[QStringLiteral("sourceApp")], Value("KeePassXC"));

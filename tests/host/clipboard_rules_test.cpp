@@ -67,20 +67,20 @@ TEST(ClipboardRules, SourceDetails)
 
 TEST(SoundEffects, PlaysOnlyKnownSoundsThatAreSwitchedOn)
 {
-    host_test::clearPreferences();
+    testing_support::clearPreferences();
     const auto copy = SoundEffects::soundToPlay(QString("copy"));
     ASSERT_TRUE(copy);
     EXPECT_DOUBLE_EQ(copy->volume, 0.6);
     EXPECT_FALSE(SoundEffects::soundToPlay(QString("boing")));
     EXPECT_FALSE(SoundEffects::soundToPlay(std::nullopt));
 
-    host_test::setPreference("pref_sound_paste", false);
+    testing_support::setPreference("pref_sound_paste", false);
     EXPECT_FALSE(SoundEffects::soundToPlay(QString("paste")));
     EXPECT_TRUE(SoundEffects::soundToPlay(QString("delete")));
-    host_test::setPreference("pref_sounds_enabled", false);
+    testing_support::setPreference("pref_sounds_enabled", false);
     EXPECT_FALSE(SoundEffects::soundToPlay(QString("delete")));
     SoundEffects::play(QString("copy")); // muted: must return quietly
-    host_test::clearPreferences();
+    testing_support::clearPreferences();
 }
 
 } // namespace

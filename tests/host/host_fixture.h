@@ -2,13 +2,12 @@
 
 #include "bridge/messenger.h"
 #include "bridge/method_channel.h"
-#include "bridge/preferences_location.h"
+#include "preferences_file.h"
 #include "test_support.h"
 
 #include <QDir>
 #include <QFile>
 #include <QList>
-#include <QSettings>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -58,14 +57,6 @@ public:
 };
 
 namespace host_test {
-
-inline void clearPreferences() { QFile::remove(bridge::preferencesFilePath()); }
-
-inline void setPreference(const QString &key, const QVariant &value)
-{
-    QSettings settings(bridge::preferencesFilePath(), QSettings::IniFormat);
-    settings.setValue(bridge::preferencesKey(key), value);
-}
 
 // Installs a desktop entry for this user.
 inline void installDesktopEntry(const QString &id, const QString &body)

@@ -47,7 +47,7 @@ class QuickShareHotkeyTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        host_test::clearPreferences();
+        testing_support::clearPreferences();
         channel = std::make_unique<ClipboardChannel>(&messenger);
         channel->onQuickShareTrigger = [this] { ++triggers; };
     }

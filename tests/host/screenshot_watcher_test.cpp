@@ -13,7 +13,7 @@ void writeImage(const QString &path) { ASSERT_TRUE(QImage(20, 10, QImage::Format
 
 TEST(ScreenshotWatcher, NewScreenshotBecomesAnImageClipAndOlderOnesNever)
 {
-    host_test::clearPreferences();
+    testing_support::clearPreferences();
     const QString folder = picturesFolder() + QStringLiteral("/Screenshots");
     QDir(folder).removeRecursively();
     ASSERT_TRUE(QDir().mkpath(folder));

@@ -5,6 +5,7 @@
 #include "features/settings/settings_providers.h"
 
 #include "log_capture.h"
+#include "recording_analytics.h"
 #include "test_support.h"
 
 #include <QSettings>
@@ -15,12 +16,6 @@
 using testing_support::await;
 
 namespace {
-
-struct RecordingAnalytics : AnalyticsSink
-{
-    QStringList events;
-    void track(const QString &event, const QVariantMap &) override { events << event; }
-};
 
 // A scope over a preferences file of its own and a host whose handlers the test chooses.
 class Settings : public ::testing::Test

@@ -2,6 +2,7 @@
 
 #include "data/local/image_storage.h"
 #include "data/local/store_listeners.h"
+#include "recording_analytics.h"
 
 #include <QFile>
 
@@ -23,12 +24,6 @@ struct RecordingCloud : CloudSyncNotifier
         if (fail)
             throw std::runtime_error("offline");
     }
-};
-
-struct RecordingAnalytics : AnalyticsSink
-{
-    QList<QPair<QString, QVariantMap>> events;
-    void track(const QString &event, const QVariantMap &parameters) override { events.append({event, parameters}); }
 };
 
 QStringList ids(const QList<ClipboardItem> &items)
