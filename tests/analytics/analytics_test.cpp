@@ -1,7 +1,7 @@
 #include "features/analytics/analytics_service.h"
 #include "features/settings/preferences_store.h"
 
-#include "log_capture.h"
+#include "stream_capture.h"
 #include "loopback_http_server.h"
 #include "test_support.h"
 

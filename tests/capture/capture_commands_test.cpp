@@ -6,7 +6,6 @@
 #include "preferences_file.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>

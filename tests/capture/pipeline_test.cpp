@@ -1,5 +1,5 @@
 #include "capture_fixture.h"
-#include "log_capture.h"
+#include "stream_capture.h"
 
 #include "data/local/image_storage.h"
 

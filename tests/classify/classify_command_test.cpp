@@ -1,4 +1,5 @@
 #include "cli/classify_command.h"
+#include "stream_capture.h"
 
 #include <QTemporaryFile>
 
@@ -19,30 +20,25 @@ struct CommandRun
 // captured.
 CommandRun run(const QStringList &args, const QByteArray &input = {})
 {
-    QTemporaryFile in, out;
-    EXPECT_TRUE(in.open() && out.open());
+    QTemporaryFile in;
+    EXPECT_TRUE(in.open());
     in.write(input);
     in.flush();
-    in.seek(0);
-    std::fflush(stdout);
     const int savedIn = dup(STDIN_FILENO);
-    const int savedOut = dup(STDOUT_FILENO);
     dup2(in.handle(), STDIN_FILENO);
     lseek(STDIN_FILENO, 0, SEEK_SET);
-    dup2(out.handle(), STDOUT_FILENO);
     clearerr(stdin);
 
     CommandRun result;
-    result.exitCode = runClassifyCommand(args);
+    {
+        StreamCapture out(stdout);
+        result.exitCode = runClassifyCommand(args);
+        result.out = out.bytes();
+    }
 
-    std::fflush(stdout);
     dup2(savedIn, STDIN_FILENO);
-    dup2(savedOut, STDOUT_FILENO);
     close(savedIn);
-    close(savedOut);
     clearerr(stdin);
-    out.seek(0);
-    result.out = out.readAll();
     return result;
 }
 

@@ -4,7 +4,7 @@
 #include "features/settings/preference_keys.h"
 #include "features/settings/settings_providers.h"
 
-#include "log_capture.h"
+#include "stream_capture.h"
 #include "recording_analytics.h"
 #include "test_support.h"
 

@@ -1,14 +1,12 @@
 #include "storage_fixture.h"
 
 #include "cli/storage_commands.h"
+#include "stream_capture.h"
 
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include <cstdio>
-#include <unistd.h>
 
 namespace {
 
@@ -18,21 +16,12 @@ struct CommandResult
     QByteArray out;
 };
 
-// Runs a command with its standard output caught in a file.
-CommandResult run(const QStringList &args, const QString &outFile)
+// Runs a command with its standard output caught.
+CommandResult run(const QStringList &args)
 {
-    fflush(stdout);
-    const int saved = dup(STDOUT_FILENO);
-    FILE *file = fopen(outFile.toLocal8Bit().constData(), "w");
-    dup2(fileno(file), STDOUT_FILENO);
+    StreamCapture out(stdout);
     const int code = runStorageCommand(args);
-    fflush(stdout);
-    dup2(saved, STDOUT_FILENO);
-    close(saved);
-    fclose(file);
-    QFile read(outFile);
-    read.open(QIODevice::ReadOnly);
-    return {code, read.readAll()};
+    return {code, out.bytes()};
 }
 
 } // namespace
@@ -45,7 +34,7 @@ protected:
         database = std::make_unique<AppDatabase>(AppDatabase::defaultPath());
         database->setClock([this] { return now; });
     }
-    CommandResult command(const QStringList &args) { return run(args, dir.filePath(QStringLiteral("out.txt"))); }
+    CommandResult command(const QStringList &args) { return run(args); }
     QJsonArray jsonOf(const QStringList &args)
     {
         const auto result = command(args);
