@@ -64,18 +64,6 @@ AppProcess::Result AppProcess::run(const QStringList &args, const QByteArray &in
             p.readAllStandardError()};
 }
 
-namespace {
-
-QString toolOutput(const QString &program, const QStringList &args)
-{
-    QProcess p;
-    p.start(program, args);
-    p.waitForFinished(5000);
-    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-}
-
-} // namespace
-
 std::optional<QString> visibleWindowNamed(const QString &name, qint64 pid)
 {
     QStringList args{"search", "--onlyvisible"};
@@ -92,7 +80,10 @@ QString activeWindowName()
     return toolOutput("xdotool", {"getactivewindow", "getwindowname"});
 }
 
-void runTool(const QString &program, const QStringList &args)
+QString toolOutput(const QString &program, const QStringList &args)
 {
-    toolOutput(program, args);
+    QProcess p;
+    p.start(program, args);
+    p.waitForFinished(5000);
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
 }

@@ -38,4 +38,5 @@ private:
 // X11 window look-ups through xdotool; with a process id, only that process's windows count.
 std::optional<QString> visibleWindowNamed(const QString &name, qint64 pid = 0);
 QString activeWindowName();
-void runTool(const QString &program, const QStringList &args);
+// Runs a program to completion (at most 5 s) and returns its standard output, trimmed.
+QString toolOutput(const QString &program, const QStringList &args);

@@ -33,10 +33,7 @@ TEST(Launch, MainWindowShowsAndSurvivesClosing)
     QString geometry;
     EXPECT_TRUE(waitUntil(
         [&] {
-            QProcess p;
-            p.start("xdotool", {"getwindowgeometry", id});
-            p.waitForFinished(5000);
-            geometry = QString::fromUtf8(p.readAllStandardOutput());
+            geometry = toolOutput("xdotool", {"getwindowgeometry", id});
             return geometry.contains("Geometry: 1180x760");
         },
         5000))
@@ -45,8 +42,8 @@ TEST(Launch, MainWindowShowsAndSurvivesClosing)
     // Closing the window hides it; the app keeps running. The keys go to the focused window through
     // XTEST: with --window, xdotool would send the releases as synthetic events once the window is
     // hidden, leaving F4 held on the display and the window manager's key grab active.
-    runTool("xdotool", {"windowactivate", "--sync", id});
-    runTool("xdotool", {"key", "alt+F4"});
+    toolOutput("xdotool", {"windowactivate", "--sync", id});
+    toolOutput("xdotool", {"key", "alt+F4"});
     ASSERT_TRUE(waitUntil([&] { return !visibleWindowNamed("Copyloom", app.process().processId()).has_value(); }, 10000));
     QTest::qWait(300);
     EXPECT_EQ(app.process().state(), QProcess::Running);

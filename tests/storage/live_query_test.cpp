@@ -220,8 +220,7 @@ TEST_F(LiveQueryTest, TwoConnectionsWritingAtOnceLoseNothing)
 TEST_F(LiveQueryTest, TwoEnginesOpeningAnOldFileAtOnceBothSucceed)
 {
     const QString path = dir.filePath(QStringLiteral("old.sqlite"));
-    runSql(path, {R"(CREATE TABLE "clipboard_items_table" ("id" TEXT NOT NULL, "type" TEXT NOT NULL, "text_content" TEXT NULL, "image_path" TEXT NULL, "captured_at" INTEGER NOT NULL, "is_pinned" INTEGER NOT NULL DEFAULT 0, "is_vault_item" INTEGER NOT NULL DEFAULT 0, "detected_language" TEXT NULL, "color_hex" TEXT NULL, PRIMARY KEY ("id")))",
-                  "PRAGMA user_version = 1"});
+    runSql(path, {version1Clips, "PRAGMA user_version = 1"});
     std::atomic<int> opened = 0;
     auto opener = [&] {
         return QThread::create([&] {

@@ -36,13 +36,6 @@ QStringList schemaSql(SqliteConnection &db)
     return sql;
 }
 
-const QString version1Clips = QStringLiteral(
-    R"(CREATE TABLE "clipboard_items_table" ("id" TEXT NOT NULL, "type" TEXT NOT NULL, "text_content" TEXT NULL, )"
-    R"("image_path" TEXT NULL, "captured_at" INTEGER NOT NULL, )"
-    R"("is_pinned" INTEGER NOT NULL DEFAULT 0 CHECK ("is_pinned" IN (0, 1)), )"
-    R"("is_vault_item" INTEGER NOT NULL DEFAULT 0 CHECK ("is_vault_item" IN (0, 1)), )"
-    R"("detected_language" TEXT NULL, "color_hex" TEXT NULL, PRIMARY KEY ("id")))");
-
 const QStringList upgradedClipColumns = {
     "id", "type", "text_content", "image_path", "captured_at", "is_pinned", "is_vault_item", "detected_language",
     "color_hex", "board_id", "source_app", "source_url", "source_detail", "deleted_at", "og_title", "og_description",

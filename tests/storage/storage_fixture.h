@@ -62,6 +62,14 @@ private:
     QByteArray savedDataHome_;
 };
 
+// The clip table as the first version of the program created it.
+inline const QString version1Clips = QStringLiteral(
+    R"(CREATE TABLE "clipboard_items_table" ("id" TEXT NOT NULL, "type" TEXT NOT NULL, "text_content" TEXT NULL, )"
+    R"("image_path" TEXT NULL, "captured_at" INTEGER NOT NULL, )"
+    R"("is_pinned" INTEGER NOT NULL DEFAULT 0 CHECK ("is_pinned" IN (0, 1)), )"
+    R"("is_vault_item" INTEGER NOT NULL DEFAULT 0 CHECK ("is_vault_item" IN (0, 1)), )"
+    R"("detected_language" TEXT NULL, "color_hex" TEXT NULL, PRIMARY KEY ("id")))");
+
 // Runs SQL on a file through a connection of its own, as an older program version would have.
 inline void runSql(const QString &path, const QStringList &statements)
 {
