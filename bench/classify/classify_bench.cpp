@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+#include <array>
+
 // Classification of everyday copies, and of 10 MiB texts built to make patterns backtrack.
 
 namespace {
@@ -58,38 +60,42 @@ QString fill(const QString &piece, const QString &tail = {})
     return text + tail;
 }
 
-const std::vector<std::pair<const char *, QString>> &adversarialTexts()
+// Each text is built only when its benchmark runs: together they take hundreds of megabytes.
+struct Adversarial
 {
-    static const std::vector<std::pair<const char *, QString>> texts = {
-        {"digits", fill("7")},
-        {"digits_and_blanks", fill("1 2 3 4 5 6 7 8 9 0 ")},
-        {"zero_card_groups", fill("0000 ")},
-        {"words_before_street_suffix", "1 " + fill("abc ", "Street")},
-        {"words_without_suffix", "1 " + fill("abc ", "7")},
-        {"hashes", fill("#")},
-        {"hash_comments", fill("x # ")},
-        {"braces", fill("{")},
-        {"one_huge_line", fill("class a function b let c := ")},
-        {"many_short_lines", fill("ab:\n")},
-        {"blank_lines", "x\n" + fill(" \n", "@x")},
-        {"labelled_lines", fill("street:\n")},
-        {"host_labels", fill("a.", "com")},
-        {"letters", fill("a")},
-        {"password_keys", fill("password=")},
-        {"word_hyphen_run", "{" + fill("a-", "};")},
-    };
-    return texts;
-}
+    const char *name;
+    QString (*make)();
+};
+
+const std::array adversarialTexts = {
+    Adversarial{"digits", [] { return fill("7"); }},
+    Adversarial{"digits_and_blanks", [] { return fill("1 2 3 4 5 6 7 8 9 0 "); }},
+    Adversarial{"zero_card_groups", [] { return fill("0000 "); }},
+    Adversarial{"words_before_street_suffix", [] { return "1 " + fill("abc ", "Street"); }},
+    Adversarial{"words_without_suffix", [] { return "1 " + fill("abc ", "7"); }},
+    Adversarial{"hashes", [] { return fill("#"); }},
+    Adversarial{"hash_comments", [] { return fill("x # "); }},
+    Adversarial{"braces", [] { return fill("{"); }},
+    Adversarial{"one_huge_line", [] { return fill("class a function b let c := "); }},
+    Adversarial{"many_short_lines", [] { return fill("ab:\n"); }},
+    Adversarial{"blank_lines", [] { return "x\n" + fill(" \n", "@x"); }},
+    Adversarial{"labelled_lines", [] { return fill("street:\n"); }},
+    Adversarial{"host_labels", [] { return fill("a.", "com"); }},
+    Adversarial{"letters", [] { return fill("a"); }},
+    Adversarial{"password_keys", [] { return fill("password="); }},
+    Adversarial{"word_hyphen_run", [] { return "{" + fill("a-", "};"); }},
+};
 
 void BM_Adversarial(benchmark::State &state)
 {
-    const auto &[name, text] = adversarialTexts()[size_t(state.range(0))];
-    state.SetLabel(name);
+    const Adversarial &entry = adversarialTexts[size_t(state.range(0))];
+    const QString text = entry.make();
+    state.SetLabel(entry.name);
     for (auto _ : state)
         benchmark::DoNotOptimize(TypeDetector::detect(text));
     state.SetBytesProcessed(state.iterations() * text.size() * 2);
 }
-BENCHMARK(BM_Adversarial)->DenseRange(0, 15)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Adversarial)->DenseRange(0, int(adversarialTexts.size()) - 1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 
