@@ -1,5 +1,5 @@
 #include "features/analytics/analytics_service.h"
-#include "features/settings/preferences_store.h"
+#include "core/preferences/preferences_store.h"
 
 #include "stream_capture.h"
 #include "loopback_http_server.h"

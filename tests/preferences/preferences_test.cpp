@@ -1,7 +1,7 @@
 #include "bridge/method_channel.h"
 #include "bridge/preferences_location.h"
 #include "data/local/store_listeners.h"
-#include "features/settings/preference_keys.h"
+#include "core/preferences/preference_keys.h"
 #include "features/settings/settings_providers.h"
 
 #include "stream_capture.h"

@@ -1,6 +1,6 @@
-#include "features/boards/board.h"
-#include "features/clipboard/models/clipboard_event.h"
-#include "features/clipboard/models/clipboard_item.h"
+#include "core/records/board.h"
+#include "core/records/clipboard_event.h"
+#include "core/records/clipboard_item.h"
 
 #include <QUuid>
 

@@ -9,8 +9,8 @@
 #include "features/clipboard/services/og_service.h"
 #include "features/clipboard/services/type_detector.h"
 #include "bridge/preferences_location.h"
-#include "features/settings/preference_keys.h"
-#include "features/settings/preferences_store.h"
+#include "core/preferences/preference_keys.h"
+#include "core/preferences/preferences_store.h"
 
 #include <QDateTime>
 #include <QCoroTask>

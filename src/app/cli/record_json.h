@@ -1,7 +1,7 @@
 #pragma once
 
-#include "features/boards/board.h"
-#include "features/clipboard/models/clipboard_item.h"
+#include "core/records/board.h"
+#include "core/records/clipboard_item.h"
 
 #include <QJsonObject>
 

@@ -8,7 +8,7 @@
 #include "data/local/clipboard_dao.h"
 #include "data/local/providers.h"
 #include "features/analytics/analytics_service.h"
-#include "features/settings/preferences_store.h"
+#include "core/preferences/preferences_store.h"
 #include "features/settings/retention_period_notifier.h"
 #include "features/shell/dashboard_shell.h"
 #include "main/root_view.h"

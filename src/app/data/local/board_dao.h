@@ -1,8 +1,8 @@
 #pragma once
 
 #include "data/local/live_query.h"
-#include "features/boards/board.h"
-#include "features/clipboard/models/clipboard_item.h"
+#include "core/records/board.h"
+#include "core/records/clipboard_item.h"
 
 #include <QHash>
 #include <QList>

@@ -2,7 +2,7 @@
 
 #include "data/local/keyed_list_model.h"
 #include "data/local/live_query.h"
-#include "features/boards/board.h"
+#include "core/records/board.h"
 
 // The boards of an observable query as a list model keyed by board id.
 class BoardListModel : public KeyedListModel

@@ -2,7 +2,7 @@
 
 #include "data/local/keyed_list_model.h"
 #include "data/local/live_query.h"
-#include "features/clipboard/models/clipboard_item.h"
+#include "core/records/clipboard_item.h"
 
 // The clips of an observable query as a list model keyed by clip id. Roles carry the record's
 // field names; "type" is the stored kind name, absent values are null.

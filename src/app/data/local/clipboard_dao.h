@@ -2,7 +2,7 @@
 
 #include "data/local/live_query.h"
 #include "data/local/retention_period.h"
-#include "features/clipboard/models/clipboard_item.h"
+#include "core/records/clipboard_item.h"
 
 #include <QList>
 #include <QSet>

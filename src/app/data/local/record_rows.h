@@ -1,8 +1,8 @@
 #pragma once
 
 #include "data/local/sqlite_connection.h"
-#include "features/boards/board.h"
-#include "features/clipboard/models/clipboard_item.h"
+#include "core/records/board.h"
+#include "core/records/clipboard_item.h"
 
 #include <QList>
 #include <QStringList>

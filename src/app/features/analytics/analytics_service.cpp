@@ -2,8 +2,8 @@
 
 #include "bridge/engine.h"
 #include "core/utils/logger.h"
-#include "features/settings/preference_keys.h"
-#include "features/settings/preferences_store.h"
+#include "core/preferences/preference_keys.h"
+#include "core/preferences/preferences_store.h"
 
 #include <QCoroNetworkReply>
 #include <QDate>

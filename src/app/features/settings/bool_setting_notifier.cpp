@@ -1,7 +1,7 @@
 #include "features/settings/bool_setting_notifier.h"
 
-#include "features/settings/preference_keys.h"
-#include "features/settings/preferences_store.h"
+#include "core/preferences/preference_keys.h"
+#include "core/preferences/preferences_store.h"
 
 BoolSettingNotifier::BoolSettingNotifier(PreferencesStore &store, QString key, bool defaultValue, QObject *parent)
     : QObject(parent), store_(store), key_(std::move(key)), state_(store.getBool(key_).value_or(defaultValue))

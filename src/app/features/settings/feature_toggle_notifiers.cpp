@@ -1,7 +1,7 @@
 #include "features/settings/feature_toggle_notifiers.h"
 
 #include "data/local/store_listeners.h"
-#include "features/settings/preference_keys.h"
+#include "core/preferences/preference_keys.h"
 
 FeatureToggleNotifier::FeatureToggleNotifier(PreferencesStore &store, AnalyticsSink &analytics, QString key,
                                              QString event, QObject *parent)

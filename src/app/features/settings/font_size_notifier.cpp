@@ -1,7 +1,7 @@
 #include "features/settings/font_size_notifier.h"
 
-#include "features/settings/preference_keys.h"
-#include "features/settings/preferences_store.h"
+#include "core/preferences/preference_keys.h"
+#include "core/preferences/preferences_store.h"
 
 FontSizeNotifier::FontSizeNotifier(PreferencesStore &store, QObject *parent)
     : QObject(parent), store_(store), state_(store.getDouble(PrefKeys::fontScale).value_or(1.0))

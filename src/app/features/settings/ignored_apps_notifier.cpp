@@ -1,9 +1,9 @@
 #include "features/settings/ignored_apps_notifier.h"
 
 #include "core/utils/logger.h"
-#include "features/settings/preference_keys.h"
-#include "features/settings/preferences_store.h"
-#include "features/shell/services/host_call.h"
+#include "core/preferences/preference_keys.h"
+#include "core/preferences/preferences_store.h"
+#include "core/host/host_call.h"
 
 IgnoredAppsNotifier::IgnoredAppsNotifier(PreferencesStore &store, bridge::Messenger *messenger, QObject *parent)
     : QObject(parent), store_(store), messenger_(messenger), state_(IgnoredApps::defaults())

@@ -2,7 +2,7 @@
 
 #include "bridge/messenger.h"
 
-#include "features/settings/ignored_apps.h"
+#include "core/preferences/ignored_apps.h"
 
 #include <QByteArray>
 #include <QCoroTask>

@@ -1,8 +1,8 @@
 #include "features/settings/retention_period_notifier.h"
 
 #include "data/local/store_listeners.h"
-#include "features/settings/preference_keys.h"
-#include "features/settings/preferences_store.h"
+#include "core/preferences/preference_keys.h"
+#include "core/preferences/preferences_store.h"
 
 RetentionPeriodNotifier::RetentionPeriodNotifier(PreferencesStore &store, AnalyticsSink &analytics, QObject *parent)
     : QObject(parent), store_(store), analytics_(analytics), state_(storedPeriod(store))

@@ -1,7 +1,7 @@
 #include "features/settings/screenshot_watcher_enabled_notifier.h"
 
-#include "features/settings/preference_keys.h"
-#include "features/shell/services/host_call.h"
+#include "core/preferences/preference_keys.h"
+#include "core/host/host_call.h"
 
 ScreenshotWatcherEnabledNotifier::ScreenshotWatcherEnabledNotifier(PreferencesStore &store,
                                                                    bridge::Messenger *messenger, QObject *parent)

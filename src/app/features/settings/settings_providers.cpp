@@ -2,8 +2,8 @@
 
 #include "bridge/engine.h"
 #include "core/utils/logger.h"
-#include "features/settings/preference_keys.h"
-#include "features/shell/services/host_call.h"
+#include "core/preferences/preference_keys.h"
+#include "core/host/host_call.h"
 
 namespace {
 

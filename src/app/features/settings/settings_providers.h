@@ -8,7 +8,7 @@
 #include "features/settings/hotkey_notifier.h"
 #include "features/settings/ignored_apps_notifier.h"
 #include "features/settings/launch_at_login_notifier.h"
-#include "features/settings/preferences_store.h"
+#include "core/preferences/preferences_store.h"
 #include "features/settings/retention_period_notifier.h"
 #include "features/settings/screenshot_watcher_enabled_notifier.h"
 #include "features/settings/sound_settings_notifier.h"

@@ -1,9 +1,9 @@
 #include "features/settings/sound_settings_notifier.h"
 
 #include "bridge/method_channel.h"
-#include "features/settings/preference_keys.h"
-#include "features/settings/preferences_store.h"
-#include "features/shell/services/host_call.h"
+#include "core/preferences/preference_keys.h"
+#include "core/preferences/preferences_store.h"
+#include "core/host/host_call.h"
 
 SoundSettingsNotifier::SoundSettingsNotifier(PreferencesStore &store, bridge::Messenger *messenger, QObject *parent)
     : QObject(parent), store_(store), messenger_(messenger)

@@ -3,7 +3,7 @@
 #include "core/utils/logger.h"
 #include "data/local/app_database.h"
 #include "data/local/providers.h"
-#include "features/settings/preference_keys.h"
+#include "core/preferences/preference_keys.h"
 #include "features/settings/settings_providers.h"
 #include "features/shell/shell_providers.h"
 

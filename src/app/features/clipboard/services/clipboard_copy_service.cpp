@@ -1,7 +1,7 @@
 #include "features/clipboard/services/clipboard_copy_service.h"
 
 #include "core/utils/logger.h"
-#include "features/shell/services/host_call.h"
+#include "core/host/host_call.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

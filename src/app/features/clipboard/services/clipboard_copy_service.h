@@ -1,7 +1,7 @@
 #pragma once
 
 #include "bridge/method_channel.h"
-#include "features/clipboard/models/clipboard_item.h"
+#include "core/records/clipboard_item.h"
 
 #include <QCoroTask>
 

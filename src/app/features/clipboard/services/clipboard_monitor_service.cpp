@@ -2,7 +2,7 @@
 
 #include "bridge/engine.h"
 #include "core/utils/logger.h"
-#include "features/shell/services/host_call.h"
+#include "core/host/host_call.h"
 
 #include <QDateTime>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "features/clipboard/models/clipboard_event.h"
-#include "features/clipboard/models/clipboard_item.h"
+#include "core/records/clipboard_event.h"
+#include "core/records/clipboard_item.h"
 
 #include <QCoroTask>
 #include <QMetaObject>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/clipboard/models/og_data.h"
+#include "core/records/og_data.h"
 
 #include <QByteArray>
 #include <QCoroTask>

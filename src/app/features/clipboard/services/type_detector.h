@@ -1,8 +1,8 @@
 #pragma once
 
-#include "features/clipboard/models/clipboard_event.h"
-#include "features/clipboard/models/clipboard_item.h"
-#include "features/clipboard/models/clipboard_item_type.h"
+#include "core/records/clipboard_event.h"
+#include "core/records/clipboard_item.h"
+#include "core/records/clipboard_item_type.h"
 
 #include <QList>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "features/shell/services/quick_search_channel.h"
 
 #include "features/settings/hotkey_notifier.h"
-#include "features/shell/services/host_call.h"
+#include "core/host/host_call.h"
 
 namespace {
 const QString channel = QStringLiteral("quicksearch");

@@ -3,9 +3,9 @@
 #include "core/utils/logger.h"
 #include "features/clipboard/services/clipboard_pipeline.h"
 #include "features/settings/hotkey_notifier.h"
-#include "features/settings/preference_keys.h"
-#include "features/settings/preferences_store.h"
-#include "features/shell/services/host_call.h"
+#include "core/preferences/preference_keys.h"
+#include "core/preferences/preferences_store.h"
+#include "core/host/host_call.h"
 
 
 namespace {

@@ -1,6 +1,6 @@
-#include "features/settings/preference_keys.h"
+#include "core/preferences/preference_keys.h"
 
-#include "features/settings/ignored_apps.h"
+#include "core/preferences/ignored_apps.h"
 
 QString PrefKeys::soundEffect(const QString &effectName)
 {

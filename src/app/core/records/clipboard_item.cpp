@@ -1,6 +1,6 @@
-#include "features/clipboard/models/clipboard_item.h"
+#include "core/records/clipboard_item.h"
 
-#include "features/clipboard/models/record_hash.h"
+#include "core/records/record_hash.h"
 
 #include <QUuid>
 

@@ -1,7 +1,7 @@
-#include "features/boards/board.h"
+#include "core/records/board.h"
 
-#include "features/clipboard/models/clipboard_item.h"
-#include "features/clipboard/models/record_hash.h"
+#include "core/records/clipboard_item.h"
+#include "core/records/record_hash.h"
 
 Board Board::create(const QString &name)
 {

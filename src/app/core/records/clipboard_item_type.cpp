@@ -1,4 +1,4 @@
-#include "features/clipboard/models/clipboard_item_type.h"
+#include "core/records/clipboard_item_type.h"
 
 namespace ClipboardItemTypes {
 namespace {

@@ -1,4 +1,4 @@
-#include "features/settings/preferences_store.h"
+#include "core/preferences/preferences_store.h"
 
 #include "bridge/engine.h"
 #include "bridge/preferences_location.h"

@@ -1,4 +1,4 @@
-#include "features/settings/ignored_apps.h"
+#include "core/preferences/ignored_apps.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,4 +1,4 @@
-#include "features/shell/services/host_call.h"
+#include "core/host/host_call.h"
 
 #include "bridge/method_channel.h"
 

@@ -1,6 +1,6 @@
-#include "features/clipboard/models/clipboard_event.h"
+#include "core/records/clipboard_event.h"
 
-#include "features/clipboard/models/record_hash.h"
+#include "core/records/record_hash.h"
 
 const QDateTime &ClipboardEvent::timestamp() const
 {
