@@ -465,7 +465,7 @@ TEST_F(ClipboardDaoTest, ListQueriesAndBulkSelectionFilters)
     EXPECT_EQ(ids(clips().watchVaultItems(500)->value()), QStringList{vault.id});
     EXPECT_EQ(ids(clips().watchHiddenItems(500)->value()), QStringList({vault.id, card.id}));
     EXPECT_EQ(ids(clips().watchItemsByType(ClipboardItemType::link, 500)->value()), QStringList{link.id});
-    EXPECT_EQ(ids(clips().watchLatestCopiedForQuickSearch()->value()), QStringList({pinned.id, vault.id, link.id}));
+    EXPECT_EQ(ids(clips().watchLatestCopiedForQuickSearch()->value()), QStringList({pinned.id, link.id}));
     EXPECT_EQ(clips().watchTodayCount()->value(), 3);
     EXPECT_EQ(ids(clips().getActiveItemsBySourceApp(QStringLiteral("Browser"))), QStringList{link.id});
     EXPECT_EQ(clips().getAllIds().size(), 4);

@@ -101,16 +101,19 @@ protected:
     state::Scope scope;
 };
 
-TEST_F(SearchHolderTest, SearchesRunOnceAndQuickSearchSkipsBlankAndSensitive)
+TEST_F(SearchHolderTest, SearchesRunOnceAndQuickSearchSkipsBlankSensitiveAndVault)
 {
     clips().insertItem(textClip(QStringLiteral("find me"), std::nullopt, 2));
     clips().insertItem(textClip(QStringLiteral("find my password"), std::nullopt, 1, ClipboardItemType::password));
+    auto locked = textClip(QStringLiteral("find the locked note"), std::nullopt, 3);
+    locked.isVaultItem = true;
+    clips().insertItem(locked);
 
     auto search = scope.get(searchProvider, QStringLiteral("find"));
-    EXPECT_EQ(search->count(), 2);
+    EXPECT_EQ(search->count(), 3);
     clips().insertItem(textClip(QStringLiteral("find later")));
     QTest::qWait(30);
-    EXPECT_EQ(search->count(), 2); // one run only
+    EXPECT_EQ(search->count(), 3); // one run only
 
     auto quick = scope.get(quickSearchResultsProvider, QStringLiteral("find"));
     EXPECT_EQ(quick->count(), 2);
@@ -123,7 +126,7 @@ TEST_F(SearchHolderTest, SearchesRunOnceAndQuickSearchSkipsBlankAndSensitive)
     EXPECT_EQ(recent->count(), 2);
     auto counts = scope.get(boardCountsProvider);
     EXPECT_TRUE(counts->value().isEmpty());
-    EXPECT_EQ(scope.get(todayCountProvider)->value(), 3);
+    EXPECT_EQ(scope.get(todayCountProvider)->value(), 4);
 }
 
 TEST(ScopeTest, AnEnginesHoldersGoBeforeItsOtherChildren)

@@ -118,8 +118,7 @@ ClipboardDao::ItemsQuery ClipboardDao::watchTrashedItems(int limit)
 
 ClipboardDao::ItemsQuery ClipboardDao::watchLatestCopiedForQuickSearch()
 {
-    return watchItems(QStringLiteral("deleted_at IS NULL AND type NOT IN ") + RecordRows::sensitiveKindList(),
-                      quickSearchRecentLimit);
+    return watchItems(QStringLiteral("deleted_at IS NULL AND NOT ") + hiddenCondition(), quickSearchRecentLimit);
 }
 
 LiveQueryPtr<int> ClipboardDao::watchTodayCount()
@@ -137,8 +136,19 @@ LiveQueryPtr<int> ClipboardDao::watchTodayCount()
 
 QList<ClipboardItem> ClipboardDao::searchItems(const QString &query, const QList<ClipboardItemType> &excludeTypes)
 {
+    return searchActive(QStringLiteral("deleted_at IS NULL AND "), query, excludeTypes);
+}
+
+QList<ClipboardItem> ClipboardDao::searchForQuickSearch(const QString &query)
+{
+    return searchActive(QStringLiteral("deleted_at IS NULL AND NOT ") + hiddenCondition() + QStringLiteral(" AND "), query, {});
+}
+
+QList<ClipboardItem> ClipboardDao::searchActive(const QString &condition, const QString &query,
+                                                const QList<ClipboardItemType> &excludeTypes)
+{
     const QStringList excluded = typeNames(excludeTypes);
-    QString where = QStringLiteral("deleted_at IS NULL AND ") + searchColumnsMatch;
+    QString where = condition + searchColumnsMatch;
     std::vector<SqlValue> values{likePattern(query)};
     if (!excluded.isEmpty()) {
         where += QStringLiteral(" AND type NOT IN (%1)").arg(placeholders(excluded.size()));
@@ -439,6 +449,14 @@ void ClipboardDao::markQuickSearchPasted(const QString &id)
 {
     database_.connection().execute(QStringLiteral("UPDATE clipboard_items_table SET last_pasted_at = ? WHERE id = ?"),
                                    {database_.now(), id});
+}
+
+bool ClipboardDao::moveCaptureTimeForward(const QString &id)
+{
+    auto &db = database_.connection();
+    db.execute(QStringLiteral("UPDATE clipboard_items_table SET captured_at = ? WHERE id = ? AND deleted_at IS NULL"),
+               {database_.now(), id});
+    return db.changes() > 0;
 }
 
 void ClipboardDao::purgeExpiredTrash()

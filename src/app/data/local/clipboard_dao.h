@@ -43,6 +43,8 @@ public:
     ItemsQuery watchVaultItems(int limit);
     ItemsQuery watchHiddenItems(int limit);
     ItemsQuery watchTrashedItems(int limit);
+    // Active clips that are neither in the vault nor of a sensitive kind: quick search pastes
+    // without asking for the PIN.
     ItemsQuery watchLatestCopiedForQuickSearch();
     // Active clips captured since local midnight of the day the watch is made.
     LiveQueryPtr<int> watchTodayCount();
@@ -50,6 +52,8 @@ public:
     // Up to 200 active clips whose text fields hold the query, newest first. "%", "_" and "\"
     // in the query match themselves.
     QList<ClipboardItem> searchItems(const QString &query, const QList<ClipboardItemType> &excludeTypes = {});
+    // searchItems without vault clips and clips of the sensitive kinds.
+    QList<ClipboardItem> searchForQuickSearch(const QString &query);
     QList<ClipboardItem> getActiveItemsBySourceApp(const QString &sourceApp);
     // The clips of the ids, in input order, duplicates and unknown ids left out.
     QList<ClipboardItem> getItemsByIds(const QStringList &ids);
@@ -77,6 +81,9 @@ public:
     // Copies the clips into a board (or none); returns how many were copied.
     int duplicateItems(const QStringList &ids, const std::optional<QString> &boardId);
     void markQuickSearchPasted(const QString &id);
+    // Moves an active clip's capture time to now, as a copy of the same content does; false when no
+    // active clip has the id.
+    bool moveCaptureTimeForward(const QString &id);
 
     void purgeExpiredTrash();
     void purgeByRetention(RetentionPeriod period);
@@ -88,6 +95,8 @@ private:
     ItemsQuery watchItems(const QString &where, int limit, std::vector<SqlValue> values = {},
                           const char *order = "captured_at");
     void setVault(const QString &id, bool vaulted);
+    QList<ClipboardItem> searchActive(const QString &condition, const QString &query,
+                                      const QList<ClipboardItemType> &excludeTypes);
     void trashByIds(const QStringList &ids);
 
     AppDatabase &database_;

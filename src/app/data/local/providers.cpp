@@ -114,7 +114,6 @@ const state::Provider<ClipListModel> quickSearchRecentCopiedProvider{
 const state::Family<ClipListModel, QString> quickSearchResultsProvider{
     "quickSearchResultsProvider", [](Scope &scope, const QString &query) {
         auto dao = scope.get(clipboardDaoProvider);
-        const QList<ClipboardItemType> sensitive = ClipboardItemTypes::sensitiveKinds();
-        return clipList(scope, [dao, query, sensitive] { return dao->searchItems(query, sensitive); },
+        return clipList(scope, [dao, query] { return dao->searchForQuickSearch(query); },
                         !query.trimmed().isEmpty());
     }};
