@@ -30,14 +30,19 @@ struct TestEngine
     explicit TestEngine(const char *name)
         : engine(QString::fromLatin1(name), &qml, &window),
           clipboard(engine.messenger(), bridge::Messenger::Side::Host, QStringLiteral("com.snipwell/clipboard")),
-          statusBar(engine.messenger(), bridge::Messenger::Side::Host, QStringLiteral("com.snipwell/statusbar"))
+          statusBar(engine.messenger(), bridge::Messenger::Side::Host, QStringLiteral("com.snipwell/statusbar")),
+          launchAtLogin(engine.messenger(), bridge::Messenger::Side::Host, QStringLiteral("com.snipwell/launchAtLogin"))
     {
         auto record = [this](const bridge::MethodCall &call, bridge::MethodChannel::Responder respond) {
             hostCalls << call.method;
-            respond(bridge::MethodResult::success());
+            if (failingMethods.contains(call.method))
+                respond(bridge::MethodResult::error(QStringLiteral("FAILED"), QStringLiteral("no display")));
+            else
+                respond(bridge::MethodResult::success(call.method == QLatin1String("enable") ? bridge::Value(true) : bridge::Value()));
         };
         clipboard.setMethodCallHandler(record);
         statusBar.setMethodCallHandler(record);
+        launchAtLogin.setMethodCallHandler(record);
     }
     bool rootViewShown() const { return !window.contentItem()->childItems().isEmpty(); }
 
@@ -46,7 +51,9 @@ struct TestEngine
     bridge::Engine engine;
     bridge::MethodChannel clipboard;
     bridge::MethodChannel statusBar;
+    bridge::MethodChannel launchAtLogin;
     QStringList hostCalls;
+    QStringList failingMethods;
 };
 
 // A fresh data folder and preferences file for each test.
@@ -121,6 +128,25 @@ TEST_F(Startup, MainEntryPurgesByTheStoredRetentionPeriodThenWiresCaptureAfterTh
     }
     main.statusBar.invokeMethod(QStringLiteral("refreshDashboard"));
     EXPECT_TRUE(testing_support::waitUntil([&] { return recent->rowCount() == shown + 1; }));
+}
+
+TEST_F(Startup, CaptureThatCannotStartShowsAsPausedAndLaunchAtLoginIsEnabledOnTheFirstRun)
+{
+    TestEngine main("main");
+    main.failingMethods << QStringLiteral("startMonitoring");
+    startMainEngine(main.engine);
+    auto shell = [&] { return state::Scope::of(main.engine).findChild<DashboardShell *>(); };
+    ASSERT_TRUE(testing_support::waitUntil([&] { return shell() && shell()->isWired(); }, 10000));
+    state::Scope &scope = state::Scope::of(main.engine);
+    EXPECT_TRUE(scope.get(monitoringStateProvider)->value());
+    EXPECT_TRUE(testing_support::waitUntil([&] { return main.hostCalls.contains("syncMonitoringState"); }));
+    // The first run turns launch at login on without the settings screen being opened.
+    EXPECT_TRUE(testing_support::waitUntil([&] { return main.hostCalls.contains("enable"); }));
+    EXPECT_TRUE(testing_support::waitUntil([] {
+        return QSettings(bridge::preferencesFilePath(), QSettings::IniFormat)
+            .value(bridge::preferencesKey(QStringLiteral("pref_launch_at_login_initialized")))
+            .toBool();
+    }));
 }
 
 TEST_F(Startup, PanelEntryOpensTheDatabaseButPurgesAndCapturesNothing)

@@ -63,20 +63,31 @@ QCoro::Task<> DashboardShell::wire()
     wiring_ = true;
     QPointer<DashboardShell> self(this);
 
-    // 1. Capture starts only now, once the dashboard has been drawn.
+    // 1. Capture starts only now, once the dashboard has been drawn. When it cannot start, capture
+    // shows as paused, so that the user sees nothing is recorded and can try again with resume.
+    bool captureStarted = false;
     try {
         co_await scope_.get(clipboardPipelineProvider)->start();
+        captureStarted = true;
     } catch (const std::exception &e) {
         Logger::error(QStringLiteral("Pipeline"), QStringLiteral("Failed to start"), QString::fromUtf8(e.what()));
     }
     if (!self)
         co_return;
+    if (!captureStarted)
+        scope_.get(monitoringStateProvider)->set(true);
 
     // 2. The status bar channel answers the host from now on. A refresh means another program
     // wrote to the database, which this engine's lists cannot see by themselves.
     statusBar_ = scope_.get(statusBarChannelProvider);
     connect(statusBar_.get(), &StatusBarChannel::refreshDashboardRequested, this,
             [database = scope_.get(appDatabaseProvider)] { database->connection().noteWritesElsewhere(); });
+    if (!captureStarted)
+        ignoreFailure(statusBar_->syncMonitoringState(true));
+
+    // The launch-at-login setting makes its first-run enabling and its check against the host now,
+    // not only once the settings screen is opened.
+    scope_.get(launchAtLoginProvider);
 
     // 3. Quick share follows its setting.
     auto quickShare = scope_.get(quickShareProvider);

@@ -70,11 +70,16 @@ QCoro::Task<bool> StatusBarChannel::toggle()
 {
     const bool paused = co_await flip(QStringLiteral(" (dashboard)"));
     try {
-        co_await HostCall::call(channel_.messenger(), QStringLiteral("statusbar"), QStringLiteral("syncMonitoringState"), paused);
+        co_await syncMonitoringState(paused);
     } catch (const HostCallError &) {
         // The tray icon catches up at the next toggle; capture itself has already switched.
     }
     co_return paused;
+}
+
+QCoro::Task<> StatusBarChannel::syncMonitoringState(bool paused)
+{
+    co_await HostCall::call(channel_.messenger(), QStringLiteral("statusbar"), QStringLiteral("syncMonitoringState"), paused);
 }
 
 QCoro::Task<> StatusBarChannel::refreshPanel()

@@ -35,6 +35,8 @@ public:
     // The dashboard's pause button: flips capture and tells the host. Returns the new paused state.
     QCoro::Task<bool> toggle();
 
+    // Tells the host whether capture is paused, for the tray icon and menu.
+    QCoro::Task<> syncMonitoringState(bool paused);
     QCoro::Task<> refreshPanel();
     QCoro::Task<> enableQuickShare();
     QCoro::Task<> disableQuickShare();
