@@ -8,6 +8,8 @@
 #include <QStandardPaths>
 #include <QTextStream>
 
+#include <algorithm>
+
 namespace {
 
 // The program the entry starts: this executable when it is Copyloom itself, else the installed one.
@@ -51,13 +53,43 @@ bool LaunchAtLoginChannel::isEnabled()
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return false;
     QTextStream in(&file);
+    bool inMainGroup = false;
     while (!in.atEnd()) {
-        QString line = in.readLine();
-        line.remove(QLatin1Char(' '));
-        if (line.compare(QLatin1String("Hidden=true"), Qt::CaseInsensitive) == 0)
+        const QString line = in.readLine().trimmed();
+        if (line.startsWith(QLatin1Char('['))) {
+            inMainGroup = line == QLatin1String("[Desktop Entry]");
+            continue;
+        }
+        const qsizetype equals = line.indexOf(QLatin1Char('='));
+        if (!inMainGroup || equals < 0)
+            continue;
+        const QString key = line.left(equals).trimmed();
+        const QString value = line.mid(equals + 1).trimmed();
+        if (key == QLatin1String("Hidden") && value == QLatin1String("true"))
+            return false;
+        if (key == QLatin1String("X-GNOME-Autostart-enabled") && value == QLatin1String("false"))
             return false;
     }
     return true;
+}
+
+QString LaunchAtLoginChannel::execValue(const QString &program)
+{
+    static const QString reserved = QStringLiteral(" \t\n\"'\\><~|&;$*?#()`");
+    QString value = program;
+    value.replace(QLatin1Char('%'), QLatin1String("%%"));
+    if (std::none_of(value.begin(), value.end(), [](QChar c) { return reserved.contains(c); }))
+        return value;
+    // Inside quotes, these four are escaped with a backslash; every backslash of the result is
+    // then doubled by the string escaping of the entry's values.
+    QString quoted;
+    for (const QChar c : std::as_const(value)) {
+        if (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$') || c == QLatin1Char('\\'))
+            quoted += QLatin1Char('\\');
+        quoted += c;
+    }
+    quoted.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
 QString LaunchAtLoginChannel::enable()
@@ -76,7 +108,7 @@ QString LaunchAtLoginChannel::enable()
         << "Type=Application\n"
         << "Name=Copyloom\n"
         << "Comment=Clipboard history\n"
-        << "Exec=" << program() << "\n"
+        << "Exec=" << execValue(program()) << "\n"
         << "Icon=copyloom\n"
         << "Terminal=false\n"
         << "X-GNOME-Autostart-enabled=true\n";

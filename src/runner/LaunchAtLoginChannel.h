@@ -12,11 +12,15 @@ public:
     explicit LaunchAtLoginChannel(bridge::Messenger *mainMessenger);
 
     static QString autostartEntryPath();
-    // Present and not marked Hidden=true.
+    // Present, not marked Hidden=true and not switched off with X-GNOME-Autostart-enabled=false.
     static bool isEnabled();
     // Empty on success, else the system's message.
     static QString enable();
     static QString disable();
+
+    // The Exec value that starts the program: quoted and escaped as the desktop entry format asks
+    // when the path holds a blank or another reserved character.
+    static QString execValue(const QString &program);
 
 private:
     bridge::MethodChannel channel_;

@@ -30,10 +30,33 @@ TEST(LaunchAtLogin, AutostartEntryIsWrittenReadAndRemoved)
     EXPECT_EQ(app.call(QStringLiteral("enable")).value, bridge::Value(true));
     EXPECT_EQ(app.call(QStringLiteral("isEnabled")).value, bridge::Value(true));
 
+    // So is an entry the desktop's autostart settings switched off.
+    ASSERT_TRUE(entry.open(QIODevice::Append));
+    entry.write("X-GNOME-Autostart-enabled = false\n");
+    entry.close();
+    EXPECT_EQ(app.call(QStringLiteral("isEnabled")).value, bridge::Value(false));
+    EXPECT_EQ(app.call(QStringLiteral("enable")).value, bridge::Value(true));
+    EXPECT_EQ(app.call(QStringLiteral("isEnabled")).value, bridge::Value(true));
+
     EXPECT_EQ(app.call(QStringLiteral("disable")).value, bridge::Value(true));
     EXPECT_FALSE(QFile::exists(path));
     EXPECT_EQ(app.call(QStringLiteral("isEnabled")).value, bridge::Value(false));
     EXPECT_TRUE(app.call(QStringLiteral("toggle")).isNotImplemented());
+}
+
+TEST(LaunchAtLogin, ExecPathIsQuotedWhereTheEntryFormatAsks)
+{
+    const std::pair<QString, QString> cases[] = {
+        {"/usr/bin/copyloom", "/usr/bin/copyloom"},
+        {"/opt/My Apps/copyloom", R"("/opt/My Apps/copyloom")"},
+        // Inside quotes " ` $ \ take a backslash, and every backslash is doubled by the string escaping.
+        {R"(/opt/a"b$c/copyloom)", R"("/opt/a\\"b\\$c/copyloom")"},
+        {R"(/opt/back\slash/copyloom)", R"("/opt/back\\\\slash/copyloom")"},
+        // A percent sign would start a field code.
+        {"/opt/100%/copyloom", "/opt/100%%/copyloom"},
+    };
+    for (const auto &[program, exec] : cases)
+        EXPECT_EQ(LaunchAtLoginChannel::execValue(program), exec) << program.toStdString();
 }
 
 TEST(LaunchAtLogin, WriteFailureIsReportedWithTheSystemMessage)
