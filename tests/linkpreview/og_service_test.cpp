@@ -1,7 +1,13 @@
 #include "features/clipboard/services/og_service.h"
 
 #include "loopback_http_server.h"
+#include "stream_capture.h"
 #include "test_support.h"
+
+#include <QElapsedTimer>
+#include <QTcpServer>
+#include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -140,10 +146,12 @@ TEST(OgService, StopsDownloadingAHugeBodyOnceEnoughHasArrived)
     const qint64 filler = 64LL * 1024 * 1024;
     server.route("/huge", {200, {{"Content-Type", "text/html"}}, R"(<meta property="og:title" content="Big">)", filler});
     OgService service;
+    StreamCapture errors(stderr);
 
     const auto result = fetch(service, QString::fromUtf8(server.url("/huge")));
     ASSERT_TRUE(result);
     EXPECT_EQ(result->title, QStringLiteral("Big"));
+    EXPECT_EQ(errors.text(), QString()) << "the stopped download warned";
     // The transfer was stopped: only a small part of the body ever left the server.
     EXPECT_LT(server.streamedBytes(), filler / 4);
 }
@@ -157,4 +165,110 @@ TEST(OgService, FollowsRedirectsAndReadsErrorPages)
     OgService service;
     EXPECT_EQ(fetch(service, QString::fromUtf8(server.url("/moved")))->title, QStringLiteral("Arrived"));
     EXPECT_EQ(fetch(service, QString::fromUtf8(server.url("/gone")))->title, QStringLiteral("Missing page"));
+}
+
+namespace {
+
+// A server that answers every connection with a status line and then header lines forever: one
+// every intervalMs, or as fast as the connection takes them when intervalMs is 0.
+class HeaderFloodServer : public QObject
+{
+public:
+    explicit HeaderFloodServer(int intervalMs) : intervalMs_(intervalMs)
+    {
+        server_.listen(QHostAddress::LocalHost);
+        QObject::connect(&server_, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *socket = server_.nextPendingConnection()) {
+                socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\n");
+                auto *timer = new QTimer(socket);
+                QObject::connect(timer, &QTimer::timeout, socket, [socket] {
+                    if (socket->bytesToWrite() < 65536)
+                        socket->write("X-Flood: " + QByteArray(200, 'a') + "\r\n");
+                });
+                timer->start(intervalMs_);
+            }
+        });
+    }
+    QString url() const { return QStringLiteral("http://127.0.0.1:%1/page").arg(server_.serverPort()); }
+
+private:
+    int intervalMs_;
+    QTcpServer server_;
+};
+
+} // namespace
+
+TEST(OgServiceLimits, AHeaderFloodEndsAtTheTimeLimitWhileOtherPreviewsGoOn)
+{
+    HeaderFloodServer slow(50);
+    HeaderFloodServer fast(0);
+    LoopbackHttpServer server;
+    server.route("/article", page(R"(<meta property="og:title" content="Meanwhile">)"));
+    OgService service;
+
+    QElapsedTimer clock;
+    clock.start();
+    std::optional<OgService::Result> slowResult, fastResult, article;
+    qint64 slowDone = 0, fastDone = 0, articleDone = 0;
+    auto a = fetchInto(&service, slow.url(), &slowResult);
+    auto b = fetchInto(&service, fast.url(), &fastResult);
+    auto c = fetchInto(&service, QString::fromUtf8(server.url("/article")), &article);
+    ASSERT_TRUE(testing_support::waitUntil([&] {
+        if (fastResult && !fastDone)
+            fastDone = clock.elapsed();
+        if (article && !articleDone)
+            articleDone = clock.elapsed();
+        if (slowResult && !slowDone)
+            slowDone = clock.elapsed();
+        return slowResult && fastResult && article;
+    }, 20000));
+
+    EXPECT_EQ(*slowResult, std::nullopt);
+    EXPECT_EQ(*fastResult, std::nullopt);
+    ASSERT_TRUE(*article);
+    EXPECT_EQ((*article)->title, QStringLiteral("Meanwhile"));
+    // The limit is hard, the header size bounded, and neither holds up the other preview.
+    EXPECT_LE(slowDone, 11000);
+    EXPECT_LT(fastDone, slowDone);
+    EXPECT_LT(articleDone, fastDone + 1000);
+    EXPECT_LT(articleDone, 5000);
+}
+
+TEST(OgServiceLimits, CredentialsRedirectLoopsTrimmedLinksAndRetryAfterAFailure)
+{
+    LoopbackHttpServer server;
+    server.route("/article", page(R"(<meta property="og:title" content="Plain">)"));
+    server.route("/loop", {302, {{"Location", server.url("/loop")}}, {}, 0});
+    server.route("/flaky", page("caf\xe9", "text/html; charset=utf-8")); // does not decode: a failure
+    OgService service(nullptr, 300);
+    StreamCapture errors(stderr);
+
+    // A user name and password in the link are never sent anywhere.
+    const QString withCredentials = QString::fromUtf8(server.url("/article")).replace(QStringLiteral("http://"), QStringLiteral("http://user:secret@"));
+    EXPECT_EQ(fetch(service, withCredentials), std::nullopt);
+    EXPECT_EQ(server.requestCount("/article"), 0);
+
+    // Blanks and a final line break around a copied link are no part of it.
+    const auto trimmed = fetch(service, QStringLiteral("  ") + QString::fromUtf8(server.url("/article")) + QStringLiteral("\n"));
+    ASSERT_TRUE(trimmed);
+    EXPECT_EQ(trimmed->title, QStringLiteral("Plain"));
+
+    // A redirect loop is followed five times, then given up.
+    EXPECT_EQ(fetch(service, QString::fromUtf8(server.url("/loop"))), std::nullopt);
+    EXPECT_EQ(server.requestCount("/loop"), 1 + OgService::maxRedirects);
+
+    // A failure is kept for the retry time only; then the link is fetched again.
+    const QString flaky = QString::fromUtf8(server.url("/flaky"));
+    EXPECT_EQ(fetch(service, flaky), std::nullopt);
+    server.route("/flaky", page(R"(<meta property="og:title" content="Back">)"));
+    EXPECT_EQ(fetch(service, flaky), std::nullopt);
+    EXPECT_EQ(server.requestCount("/flaky"), 1);
+    QTest::qWait(350);
+    const auto retried = fetch(service, flaky);
+    ASSERT_TRUE(retried);
+    EXPECT_EQ(retried->title, QStringLiteral("Back"));
+    EXPECT_EQ(server.requestCount("/flaky"), 2);
+
+    // Nothing of this, the stopped transfers included, is written to standard error.
+    EXPECT_EQ(errors.text(), QString());
 }

@@ -3,20 +3,19 @@
 #include "bridge/engine.h"
 
 #include <QCoroFuture>
-#include <QCoroNetworkReply>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QPointer>
 #include <QPromise>
 #include <QRegularExpression>
 #include <QStringDecoder>
-#include <QTimer>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <curl/curl.h>
 
 namespace {
 
-const QByteArray userAgent = QByteArrayLiteral(
-    "Mozilla/5.0 (Macintosh; Intel Mac OS X 10_15_7) AppleWebKit/537.36 (KHTML, like Gecko) "
-    "Chrome/120.0.0.0 Safari/537.36");
+const char userAgent[] = "Mozilla/5.0 (Macintosh; Intel Mac OS X 10_15_7) AppleWebKit/537.36 (KHTML, like Gecko) "
+                         "Chrome/120.0.0.0 Safari/537.36";
 
 // The charset parameter of a Content-Type value, lower-cased; empty when none is named.
 QByteArray charsetOf(const QByteArray &contentType)
@@ -35,17 +34,61 @@ QByteArray charsetOf(const QByteArray &contentType)
     return {};
 }
 
-// An HTTP error status still comes with a page to read; the status is not examined.
-bool answeredInFull(QNetworkReply::NetworkError error)
+// The downloads of every engine share these threads: a few run at once, the rest wait their turn.
+QThreadPool &downloadThreads()
 {
-    const int code = int(error);
-    return error == QNetworkReply::NoError || (code >= 201 && code < 300) || (code >= 401 && code < 500);
+    static QThreadPool *pool = [] {
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+        auto *p = new QThreadPool;
+        p->setMaxThreadCount(OgService::parallelDownloads);
+        return p;
+    }();
+    return *pool;
+}
+
+struct Transfer
+{
+    OgService::Page page;
+    qint64 headerBytes = 0;
+    std::shared_ptr<std::atomic<bool>> cancelled;
+};
+
+size_t receiveBody(char *data, size_t size, size_t count, void *user)
+{
+    auto *t = static_cast<Transfer *>(user);
+    const qint64 room = OgService::maxBodyBytes - t->page.body.size();
+    const qint64 length = qint64(size * count);
+    t->page.body.append(data, qsizetype(std::min(room, length)));
+    if (length > room) {
+        t->page.truncated = true;
+        return 0; // enough of the page is here: the transfer stops
+    }
+    return size * count;
+}
+
+size_t receiveHeader(char *, size_t size, size_t count, void *user)
+{
+    auto *t = static_cast<Transfer *>(user);
+    t->headerBytes += qint64(size * count);
+    return t->headerBytes > OgService::maxHeaderBytes ? 0 : size * count;
+}
+
+int progress(void *user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    return static_cast<Transfer *>(user)->cancelled->load() ? 1 : 0;
 }
 
 } // namespace
 
-OgService::OgService(QObject *parent) : QObject(parent)
+OgService::OgService(QObject *parent, qint64 failureRetryMs)
+    : QObject(parent), failureRetryMs_(failureRetryMs), cancelled_(std::make_shared<std::atomic<bool>>(false))
 {
+    clock_.start();
+}
+
+OgService::~OgService()
+{
+    *cancelled_ = true;
 }
 
 OgService *OgService::instance(bridge::Engine &engine)
@@ -57,12 +100,18 @@ OgService *OgService::instance(bridge::Engine &engine)
 
 QCoro::Task<OgService::Result> OgService::fetch(QString text)
 {
+    // A copied link often ends with a line break or has blanks around it.
+    text = text.trimmed();
     const QUrl url(text, QUrl::StrictMode);
     const QString scheme = url.scheme().toLower();
     if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
         co_return std::nullopt;
-    if (const auto cached = cache_.constFind(text); cached != cache_.constEnd())
-        co_return *cached;
+    if (!url.userInfo().isEmpty())
+        co_return std::nullopt;
+    if (const auto cached = cache_.constFind(text); cached != cache_.constEnd()) {
+        if (!cached->failedAt || clock_.elapsed() - *cached->failedAt < failureRetryMs_)
+            co_return cached->result;
+    }
     if (const auto pending = inFlight_.constFind(text); pending != inFlight_.constEnd()) {
         const QFuture<Result> shared = *pending;
         co_return co_await shared;
@@ -75,52 +124,59 @@ QCoro::Task<OgService::Result> OgService::fetch(QString text)
     co_return co_await future;
 }
 
+OgService::Page OgService::downloadPage(const QUrl &url, const std::shared_ptr<std::atomic<bool>> &cancelled)
+{
+    Transfer transfer{{}, 0, cancelled};
+    CURL *curl = curl_easy_init();
+    if (!curl)
+        return {};
+    const QByteArray address = url.toEncoded();
+    curl_slist *headers = curl_slist_append(nullptr, "Accept: text/html");
+    curl_easy_setopt(curl, CURLOPT_URL, address.constData());
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, long(maxRedirects));
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, long(timeLimitMs));
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_USERAGENT, userAgent);
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &receiveBody);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
+    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &receiveHeader);
+    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &transfer);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &progress);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    const CURLcode code = curl_easy_perform(curl);
+    // The status is not examined: an error page is read like any other.
+    transfer.page.ok = code == CURLE_OK || (code == CURLE_WRITE_ERROR && transfer.page.truncated);
+    const char *contentType = nullptr;
+    if (curl_easy_getinfo(curl, CURLINFO_CONTENT_TYPE, &contentType) == CURLE_OK && contentType)
+        transfer.page.contentType = contentType;
+    curl_slist_free_all(headers);
+    curl_easy_cleanup(curl);
+    return transfer.page;
+}
+
 QCoro::Task<> OgService::download(QString text, QUrl url, std::shared_ptr<QPromise<Result>> promise)
 {
     QPointer<OgService> self(this);
-    Result result;
-    QNetworkRequest request(url);
-    request.setRawHeader("User-Agent", userAgent);
-    request.setRawHeader("Accept", "text/html");
-    QPointer<QNetworkReply> reply = network_.get(request);
-
-    QByteArray body;
-    bool truncated = false;
-    bool timedOut = false;
-    QTimer deadline;
-    deadline.setSingleShot(true);
-    QObject::connect(&deadline, &QTimer::timeout, reply, [&timedOut, r = reply.data()] {
-        timedOut = true;
-        r->abort();
-    });
-    deadline.start(timeLimitMs);
-    // Reads as the body arrives and stops the transfer once enough of it is here.
-    QObject::connect(reply, &QNetworkReply::readyRead, reply, [&body, &truncated, r = reply.data()] {
-        body += r->read(maxBodyBytes - body.size());
-        if (body.size() >= maxBodyBytes && !truncated) {
-            truncated = true;
-            r->abort();
-        }
-    });
-    co_await qCoro(reply.data()).waitForFinished(std::chrono::milliseconds(timeLimitMs + 1000));
-    if (!self || !reply) {
+    const Page page = co_await QtConcurrent::run(&downloadThreads(), &OgService::downloadPage, url, cancelled_);
+    if (!self) {
         promise->addResult(Result());
         promise->finish();
         co_return;
     }
-    if (!truncated)
-        body += reply->read(maxBodyBytes - body.size());
-    const bool ok = !timedOut && reply->isFinished() && (truncated || answeredInFull(reply->error()));
-    if (ok) {
-        const QByteArray contentType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
-        if (const auto page = decodeBody(body, contentType, truncated))
-            result = parsePage(*page, url);
+    Result result;
+    bool failed = !page.ok;
+    if (page.ok) {
+        if (const auto decoded = decodeBody(page.body, page.contentType, page.truncated))
+            result = parsePage(*decoded, url);
+        else
+            failed = true;
     }
-    reply->disconnect();
-    reply->abort();
-    reply->deleteLater();
-
-    cache_.insert(text, result);
+    cache_.insert(text, {result, failed ? std::optional<qint64>(clock_.elapsed()) : std::nullopt});
     inFlight_.remove(text);
     promise->addResult(result);
     promise->finish();

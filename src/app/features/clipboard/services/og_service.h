@@ -6,11 +6,13 @@
 #include <QCoroTask>
 #include <QFuture>
 #include <QHash>
-#include <QNetworkAccessManager>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 #include <QUrl>
 
+#include <atomic>
+#include <memory>
 #include <optional>
 
 namespace bridge {
@@ -18,8 +20,11 @@ class Engine;
 }
 
 // Link previews: fetches a web page and reads its Open Graph title, description and image.
-// Each result, a failure included (as nothing), is kept for the engine's life or until
-// clearCache; concurrent requests for one link share one download.
+// Each result is kept for the engine's life or until clearCache; a failed download (as nothing)
+// for failureRetryMs, after which the link is fetched again. Concurrent requests for one link
+// share one download; downloads of different links run side by side, a few at once, each ended
+// after timeLimitMs whatever it is doing. A link that carries a user name or password is never
+// fetched: its credentials would go to the server.
 class OgService : public QObject
 {
     Q_OBJECT
@@ -27,18 +32,23 @@ public:
     using Result = std::optional<OgData>;
 
     static constexpr int timeLimitMs = 10000;
+    static constexpr int maxRedirects = 5;
+    static constexpr int parallelDownloads = 4;
+    static constexpr qint64 maxHeaderBytes = 64 * 1024;
+    static constexpr qint64 defaultFailureRetryMs = 10 * 60 * 1000;
     static constexpr int keptCharacters = 32000;
     // Enough bytes for the kept characters in any encoding (at most 4 bytes each); the rest of
     // a larger body is never downloaded.
     static constexpr qint64 maxBodyBytes = 4 * keptCharacters;
 
-    explicit OgService(QObject *parent = nullptr);
+    explicit OgService(QObject *parent = nullptr, qint64 failureRetryMs = defaultFailureRetryMs);
+    ~OgService() override;
 
     // The engine's service, made on first use.
     static OgService *instance(bridge::Engine &engine);
 
-    // Never fails: a text that is no http(s) address, a failed download or a page without tags
-    // gives nothing.
+    // Never fails: a text that is no http(s) address (blanks around it aside), a failed download or
+    // a page without tags gives nothing.
     QCoro::Task<Result> fetch(QString text);
     void clearCache() { cache_.clear(); }
 
@@ -53,10 +63,29 @@ public:
     // The tags of a page's text; nothing when none of the three is there.
     static Result parsePage(const QString &text, const QUrl &pageUrl);
 
+    // What one download brought: the start of the body and its content type.
+    struct Page
+    {
+        bool ok = false;
+        bool truncated = false;
+        QByteArray body;
+        QByteArray contentType;
+    };
+    // Downloads on the calling thread; stops early once cancelled is set.
+    static Page downloadPage(const QUrl &url, const std::shared_ptr<std::atomic<bool>> &cancelled);
+
 private:
+    struct CacheEntry
+    {
+        Result result;
+        std::optional<qint64> failedAt; // on clock_, for a download that failed
+    };
+
     QCoro::Task<> download(QString text, QUrl url, std::shared_ptr<QPromise<Result>> promise);
 
-    QNetworkAccessManager network_;
-    QHash<QString, Result> cache_;
+    qint64 failureRetryMs_;
+    QElapsedTimer clock_;
+    std::shared_ptr<std::atomic<bool>> cancelled_;
+    QHash<QString, CacheEntry> cache_;
     QHash<QString, QFuture<Result>> inFlight_;
 };
