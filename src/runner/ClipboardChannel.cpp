@@ -12,18 +12,20 @@
 #include "platform/x11/X11Session.h"
 
 #include <QFileInfo>
+#include <QFutureWatcher>
 #include <QGuiApplication>
 #include <QImage>
+#include <QImageReader>
 #include <QMimeData>
 #include <QMimeDatabase>
 #include <QUrl>
+#include <QUuid>
 
 namespace {
 
 using bridge::Value;
 using bridge::ValueMap;
 
-constexpr int settleDelayMs = 50;
 constexpr qsizetype maxTextBytes = 10 * 1024 * 1024;
 const QString uriListType = QStringLiteral("text/uri-list");
 
@@ -97,8 +99,10 @@ ClipboardChannel::ClipboardChannel(bridge::Messenger *mainMessenger, std::unique
     });
     settleTimer_.setSingleShot(true);
     settleTimer_.setInterval(settleDelayMs);
+    settleTimer_.setTimerType(Qt::PreciseTimer);
     connect(&settleTimer_, &QTimer::timeout, this, &ClipboardChannel::checkPasteboard);
-    connect(clipboard(), &QClipboard::changed, this, &ClipboardChannel::clipboardChanged);
+    connect(&reader_, &X11ClipboardReader::ownerChanged, this, &ClipboardChannel::ownerChanged);
+    connect(&reader_, &X11ClipboardReader::snapshotRead, this, &ClipboardChannel::snapshotRead);
 
     if (auto c = HostPreferences::stringValue(QStringLiteral("pref_quick_share_char")))
         hotkeyChar_ = *c;
@@ -198,21 +202,33 @@ void ClipboardChannel::resumeMonitoringAfterCopy()
     startTimer();
 }
 
-void ClipboardChannel::clipboardChanged(QClipboard::Mode mode)
+bool ClipboardChannel::keeperOffersNow() const
 {
-    if (mode != QClipboard::Clipboard)
+    return keeperData_ && clipboard()->ownsClipboard() && clipboard()->mimeData() == keeperData_.data();
+}
+
+void ClipboardChannel::ownerChanged(const ClipboardOwnerChange &change)
+{
+    switch (change.kind) {
+    case ClipboardOwnerChange::Kind::Cleared:
+        // Released on purpose (a password manager's timed clear, "clear clipboard"): the last copy
+        // must not come back.
+        lastCopy_.reset();
+        ++changeCount_;
         return;
-    // The keeper's own offer is the same copy again, not a new one.
-    if (keeperData_ && clipboard()->ownsClipboard() && clipboard()->mimeData() == keeperData_.data())
+    case ClipboardOwnerChange::Kind::OwnerGone:
+        if (lastCopy_)
+            offerLastCopyAgain();
         return;
-    if (!session_->clipboardHasOwner() && lastCopy_) {
-        offerLastCopyAgain();
-        return;
+    case ClipboardOwnerChange::Kind::NewOwner:
+        break;
     }
+    // The keeper's own offer is the same copy again, not a new one.
+    if (keeperOffersNow())
+        return;
     ++changeCount_;
     // New content replaces what the keeper holds; it is taken again once this change is recorded.
     lastCopy_.reset();
-    sourceAtChange_ = session_->activeApplication();
     if (monitoring_)
         settleTimer_.start();
 }
@@ -224,93 +240,123 @@ void ClipboardChannel::checkPasteboard()
     nativeLog(QStringLiteral("Pasteboard changed: %1 -> %2").arg(lastChangeCount_).arg(changeCount_));
     lastChangeCount_ = changeCount_;
 
-    // With no owner the clipboard is empty, whatever types Qt still remembers of the last one.
-    const QMimeData *data = session_->clipboardHasOwner() ? clipboard()->mimeData(QClipboard::Clipboard) : nullptr;
-    const QStringList formats = data ? data->formats() : QStringList();
-    const WindowApplication source = sourceAtChange_;
-    const Value sourceApp = source.name.isEmpty() ? Value() : Value(source.name);
+    // An image clip the app put back: App is told which clip it is, and nothing is read or encoded.
+    const QMimeData *own = clipboard()->ownsClipboard() ? clipboard()->mimeData(QClipboard::Clipboard) : nullptr;
+    if (own && own->hasFormat(QLatin1String(copiedClipIdType)) && own->hasFormat(QStringLiteral("image/png"))) {
+        const QString fileName = QFileInfo(own->urls().value(0).toLocalFile()).fileName();
+        report(QStringLiteral("onImageCopied"), {{"bytes", own->data(QStringLiteral("image/png"))},
+                                                 {"imageFileName", fileName},
+                                                 {"sourceApp", QStringLiteral("Copyloom")},
+                                                 {"sourceUrl", Value()},
+                                                 {"sourceDetail", fileName},
+                                                 {"copiedClipId", QString::fromUtf8(own->data(QLatin1String(copiedClipIdType)))}});
+        return;
+    }
+    reader_.read(quint64(changeCount_),
+                 {HostPreferences::boolValue(QStringLiteral("pref_ignore_confidential"), true),
+                  HostPreferences::boolValue(QStringLiteral("pref_ignore_transient"), true),
+                  ClipboardRules::ignoredApplications(HostPreferences::stringValue(QStringLiteral("pref_ignored_apps")))});
+}
 
-    const QString hintType = QLatin1String(ClipboardRules::passwordManagerHintType);
-    const ClipboardRules::PrivacySettings privacy{
-        HostPreferences::boolValue(QStringLiteral("pref_ignore_confidential"), true),
-        HostPreferences::boolValue(QStringLiteral("pref_ignore_transient"), true),
-        ClipboardRules::ignoredApplications(HostPreferences::stringValue(QStringLiteral("pref_ignored_apps")))};
-    const QByteArray hint = formats.contains(hintType) ? data->data(hintType) : QByteArray();
-    if (auto reason = ClipboardRules::privacySkipReason(formats, hint, source.desktopId, privacy)) {
-        nativeLog(QStringLiteral("Skipping pasteboard change: ") + *reason);
+void ClipboardChannel::snapshotRead(const ClipboardSnapshot &snapshot)
+{
+    // A newer copy has come since: it is read in its turn.
+    if (snapshot.serial != quint64(changeCount_))
+        return;
+    if (snapshot.skipReason) {
+        nativeLog(QStringLiteral("Skipping pasteboard change: ") + *snapshot.skipReason);
         lastCopy_.reset();
         return;
     }
-    if (!data || formats.isEmpty()) {
+    if (snapshot.problem)
+        nativeLog(*snapshot.problem);
+    if (snapshot.data.isEmpty()) {
         lastCopy_.reset();
         return;
     }
-    rememberForKeeper(*data);
-    // Every read from the owner is a transfer between processes: the source, the details and the
-    // addresses come from the copy the keeper has just taken.
+    rememberForKeeper(snapshot);
+
     QMimeData copied;
-    for (const auto &[format, bytes] : *lastCopy_)
-        copied.setData(format, bytes);
-
+    for (auto it = snapshot.data.begin(); it != snapshot.data.end(); ++it)
+        copied.setData(it.key(), it.value());
+    // Only this process's own copies name Copyloom; every other owner was resolved by the reader.
+    const WindowApplication source = clipboard()->ownsClipboard()
+                                         ? WindowApplication{QStringLiteral("copyloom"), QStringLiteral("Copyloom")}
+                                         : snapshot.source;
+    const Value sourceApp = source.name.isEmpty() ? Value() : Value(source.name);
     const Value sourceUrl = optionalString(sourcePageAddress(copied));
-    const auto resolvedDetail = resolveSourceDetail(copied, formats, source.desktopId);
+    const auto resolvedDetail = resolveSourceDetail(copied, snapshot.data.keys(), source.desktopId);
 
     QList<QUrl> fileUrls;
     QList<QUrl> otherUrls;
-    if (formats.contains(uriListType)) {
+    if (snapshot.data.contains(uriListType)) {
         for (const QUrl &url : copied.urls())
             (url.isLocalFile() ? fileUrls : otherUrls).append(url);
     }
-
     auto textEvent = [&](const QString &text, const std::optional<QString> &detail) {
         report(QStringLiteral("onTextCopied"),
                {{"text", text}, {"sourceApp", sourceApp}, {"sourceUrl", sourceUrl}, {"sourceDetail", optionalString(detail)}});
     };
-    auto imageEvent = [&](const QByteArray &png, const std::optional<QString> &fileName, const std::optional<QString> &detail) {
-        report(QStringLiteral("onImageCopied"), {{"bytes", png},
-                                                 {"imageFileName", optionalString(fileName)},
-                                                 {"sourceApp", sourceApp},
-                                                 {"sourceUrl", sourceUrl},
-                                                 {"sourceDetail", optionalString(detail)}});
+    auto imageEvent = [&](const std::optional<QString> &fileName, const std::optional<QString> &detail) {
+        return ValueMap{{"imageFileName", optionalString(fileName)},
+                        {"sourceApp", sourceApp},
+                        {"sourceUrl", sourceUrl},
+                        {"sourceDetail", optionalString(detail)}};
     };
-    auto clipboardImage = [&]() { return qvariant_cast<QImage>(data->imageData()); };
 
     if (!fileUrls.isEmpty()) {
         const QUrl &url = fileUrls.first();
         const QString path = url.toLocalFile();
         const QString fileName = QFileInfo(path).fileName();
         if (isImageFile(path)) {
-            QImage image(path);
-            if (image.isNull() && data->hasImage())
-                image = clipboardImage();
-            if (auto png = encodePng(image)) {
-                imageEvent(*png, fileName, fileName);
-                return;
-            }
+            // The file's image, or the text of its address when it cannot be read as one.
+            reportImageWhenReady(preparePngFromFileAsync(path), imageEvent(fileName, fileName),
+                                 url.toString(QUrl::FullyEncoded));
+            return;
         }
         textEvent(url.toString(QUrl::FullyEncoded), fileName);
         return;
     }
-    if (data->hasImage()) {
-        if (auto png = encodePng(clipboardImage())) {
-            const auto detail = resolvedDetail ? resolvedDetail : screenshotDetail(source);
-            imageEvent(*png, ClipboardRules::imageFileName(detail), detail);
-        }
+    const auto image = std::find_if(snapshot.data.keyBegin(), snapshot.data.keyEnd(),
+                                    [](const QString &key) { return key.startsWith(QLatin1String("image/")); });
+    if (image != snapshot.data.keyEnd()) {
+        const auto detail = resolvedDetail ? resolvedDetail : screenshotDetail(source);
+        reportImageWhenReady(preparePngAsync(snapshot.data.value(*image)),
+                             imageEvent(ClipboardRules::imageFileName(detail), detail));
         return;
     }
     if (!otherUrls.isEmpty()) {
         textEvent(otherUrls.first().toString(QUrl::FullyEncoded), resolvedDetail);
         return;
     }
-    if (data->hasText()) {
-        const QString text = data->text();
-        const qsizetype bytes = text.toUtf8().size();
-        if (bytes > maxTextBytes) {
-            nativeLog(QStringLiteral("Skipping oversized text clip (%1 bytes > 10 MB limit)").arg(bytes));
-            return;
-        }
-        textEvent(text, resolvedDetail);
-    }
+    if (snapshot.data.contains(QLatin1String(X11ClipboardReader::textKey)))
+        textEvent(QString::fromUtf8(snapshot.data.value(QLatin1String(X11ClipboardReader::textKey))), resolvedDetail);
+}
+
+void ClipboardChannel::reportImageWhenReady(QFuture<PreparedPng> png, bridge::ValueMap event,
+                                            std::optional<QString> fallbackText)
+{
+    const qint64 change = changeCount_;
+    auto *watcher = new QFutureWatcher<PreparedPng>(this);
+    connect(watcher, &QFutureWatcher<PreparedPng>::finished, this,
+            [this, watcher, change, event = std::move(event), fallbackText]() mutable {
+                watcher->deleteLater();
+                if (change != changeCount_)
+                    return;
+                const PreparedPng result = watcher->result();
+                if (result.png) {
+                    event[QStringLiteral("bytes")] = *result.png;
+                    report(QStringLiteral("onImageCopied"), std::move(event));
+                    return;
+                }
+                nativeLog(result.problem);
+                if (fallbackText) {
+                    event.erase(QStringLiteral("imageFileName"));
+                    event[QStringLiteral("text")] = *fallbackText;
+                    report(QStringLiteral("onTextCopied"), std::move(event));
+                }
+            });
+    watcher->setFuture(png);
 }
 
 std::optional<QString> ClipboardChannel::screenshotDetail(const WindowApplication &source) const
@@ -338,24 +384,23 @@ void ClipboardChannel::sendImageCopied(const bridge::ValueMap &event)
 
 // --- Keeper ---------------------------------------------------------------------------------
 
-void ClipboardChannel::rememberForKeeper(const QMimeData &data)
+void ClipboardChannel::rememberForKeeper(const ClipboardSnapshot &snapshot)
 {
     QList<QPair<QString, QByteArray>> copy;
-    for (const QString &format : data.formats()) {
-        // Qt's own image format is derived from the real image types, which are copied instead.
-        if (format == QLatin1String("application/x-qt-image"))
-            continue;
-        if (format.contains(QLatin1Char('/')) || format == QLatin1String(ClipboardRules::passwordManagerHintType))
-            copy.append({format, data.data(format)});
-    }
+    for (auto it = snapshot.data.begin(); it != snapshot.data.end(); ++it)
+        copy.append({it.key(), it.value()});
     lastCopy_ = std::move(copy);
 }
 
 void ClipboardChannel::offerLastCopyAgain()
 {
     auto *data = new QMimeData;
-    for (const auto &[format, bytes] : *lastCopy_)
-        data->setData(format, bytes);
+    for (const auto &[format, bytes] : *lastCopy_) {
+        if (format == QLatin1String(X11ClipboardReader::textKey))
+            data->setText(QString::fromUtf8(bytes));
+        else
+            data->setData(format, bytes);
+    }
     keeperData_ = data;
     clipboard()->setMimeData(data, QClipboard::Clipboard);
 }
@@ -364,13 +409,29 @@ void ClipboardChannel::offerLastCopyAgain()
 
 bool ClipboardChannel::copyImageToClipboard(const QString &path)
 {
-    const QImage image(path);
-    const auto png = encodePng(image);
-    if (path.isEmpty() || !png)
+    if (path.isEmpty())
+        return false;
+    // Stored clips are PNG files, put on the clipboard as they are; anything else is encoded.
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    std::optional<QByteArray> png;
+    if (QImageReader(&file).format() == "png") {
+        file.seek(0);
+        png = file.readAll();
+    } else {
+        png = encodePng(QImage(path));
+    }
+    if (!png || png->isEmpty())
         return false;
     auto *data = new QMimeData;
     data->setUrls({QUrl::fromLocalFile(path)});
     data->setData(QStringLiteral("image/png"), *png);
+    // A stored clip's file is named by its id: the copy is marked as that clip's, so that it comes
+    // back as the same clip and not as a new image.
+    const QString id = QFileInfo(path).completeBaseName();
+    if (!QUuid::fromString(id).isNull())
+        data->setData(QLatin1String(copiedClipIdType), id.toUtf8());
     stopTimer();
     clipboard()->setMimeData(data, QClipboard::Clipboard);
     QTimer::singleShot(1000, this, &ClipboardChannel::resumeMonitoringAfterCopy);

@@ -3,6 +3,8 @@
 #include "bridge/method_channel.h"
 #include "platform/DesktopSession.h"
 #include "platform/HotkeyKeys.h"
+#include "platform/PngEncoding.h"
+#include "platform/x11/X11ClipboardReader.h"
 
 #include <QClipboard>
 #include <QList>
@@ -12,6 +14,8 @@
 #include <QTimer>
 
 #include <functional>
+#include <QFuture>
+
 #include <memory>
 #include <optional>
 
@@ -22,11 +26,16 @@ class X11GlobalHotkey;
 // recorded, works out where it came from and reports it to App as onTextCopied / onImageCopied on
 // the main engine's "com.snipwell/clipboard" channel. It also writes images back, offers the app
 // chooser and icons, keeps the last copy alive when its owner exits, and owns the quick-share hotkey.
+// Copies are read and images encoded off the GUI thread; a burst of copies within the settle delay
+// is reported once, for the last.
 class ClipboardChannel : public QObject
 {
     Q_OBJECT
 public:
     static constexpr char channelName[] = "com.snipwell/clipboard";
+    // The format with which the host marks its own copy of an image clip; it holds the clip's id.
+    static constexpr char copiedClipIdType[] = "application/x-copyloom-clip-id";
+    static constexpr int settleDelayMs = 8;
 
     // session: the desktop to ask for the active application; the X11 session when null.
     explicit ClipboardChannel(bridge::Messenger *mainMessenger, std::unique_ptr<DesktopSession> session = nullptr,
@@ -54,8 +63,12 @@ private:
     void startTimer();
     void stopTimer();
     void resumeMonitoringAfterCopy();
-    void clipboardChanged(QClipboard::Mode mode);
+    void ownerChanged(const ClipboardOwnerChange &change);
     void checkPasteboard();
+    void snapshotRead(const ClipboardSnapshot &snapshot);
+    // Reports an image once its PNG is ready, unless a newer copy came meanwhile.
+    // fallbackText is reported as a text copy when no PNG can be made.
+    void reportImageWhenReady(QFuture<PreparedPng> png, bridge::ValueMap event, std::optional<QString> fallbackText = {});
     void report(const QString &method, bridge::ValueMap event);
     bool copyImageToClipboard(const QString &path);
     void pickApplication(const bridge::MethodChannel::Responder &respond);
@@ -68,18 +81,19 @@ private:
     std::optional<QString> screenshotDetail(const WindowApplication &source) const;
 
     // The last recorded copy, kept so that it can be offered again when its owner exits.
-    void rememberForKeeper(const QMimeData &data);
+    void rememberForKeeper(const ClipboardSnapshot &snapshot);
     void offerLastCopyAgain();
+    bool keeperOffersNow() const;
 
     bridge::MethodChannel channel_;
     std::unique_ptr<bridge::MethodChannel> panelChannel_;
     std::unique_ptr<DesktopSession> session_;
 
+    X11ClipboardReader reader_;
     bool monitoring_ = false;
     qint64 changeCount_ = 0;
     qint64 lastChangeCount_ = 0;
     QTimer settleTimer_;
-    WindowApplication sourceAtChange_;
 
     QString hotkeyChar_ = QStringLiteral("s");
     quint64 hotkeyModifiers_ = HotkeyKeys::commandFlag | HotkeyKeys::shiftFlag;

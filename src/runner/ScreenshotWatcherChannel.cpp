@@ -8,7 +8,7 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QImage>
+#include <QFutureWatcher>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTimer>
@@ -127,22 +127,23 @@ void ScreenshotWatcherChannel::directoryChanged()
 
 void ScreenshotWatcherChannel::processScreenshot(const QString &path, const QString &name)
 {
-    const QImage image(path);
-    if (image.isNull()) {
-        nativeLog(QStringLiteral("ScreenshotWatcher: could not load image at %1").arg(path));
-        return;
-    }
-    const auto png = encodePng(image);
-    if (!png) {
-        nativeLog(QStringLiteral("ScreenshotWatcher: PNG conversion failed for %1").arg(name));
-        return;
-    }
-    if (clipboardChannel_) {
-        clipboardChannel_->sendImageCopied({{"bytes", *png},
-                                            {"imageFileName", name},
-                                            {"sourceApp", "Screenshot"},
-                                            {"sourceUrl", bridge::Value()},
-                                            {"sourceDetail", "Screenshot"}});
-    }
-    nativeLog(QStringLiteral("ScreenshotWatcher: captured %1").arg(name));
+    // Decoding and encoding a screenshot takes a while: it happens on the thread pool.
+    auto *watcher = new QFutureWatcher<PreparedPng>(this);
+    connect(watcher, &QFutureWatcher<PreparedPng>::finished, this, [this, watcher, path, name] {
+        watcher->deleteLater();
+        const PreparedPng result = watcher->result();
+        if (!result.png) {
+            nativeLog(QStringLiteral("ScreenshotWatcher: could not load image at %1 (%2)").arg(path, result.problem));
+            return;
+        }
+        if (clipboardChannel_) {
+            clipboardChannel_->sendImageCopied({{"bytes", *result.png},
+                                                {"imageFileName", name},
+                                                {"sourceApp", "Screenshot"},
+                                                {"sourceUrl", bridge::Value()},
+                                                {"sourceDetail", "Screenshot"}});
+        }
+        nativeLog(QStringLiteral("ScreenshotWatcher: captured %1").arg(name));
+    });
+    watcher->setFuture(preparePngFromFileAsync(path));
 }

@@ -37,13 +37,15 @@ public:
                                               {QStringLiteral("sourceUrl"), {}}, {QStringLiteral("sourceDetail"), {}}},
                              [this](bridge::MethodResult) { ++answered; });
     }
-    void copyImage(const bridge::Value &bytes, const bridge::Value &fileName = {})
+    // copiedClipId: set the way the host marks its copy of a stored image clip.
+    void copyImage(const bridge::Value &bytes, const bridge::Value &fileName = {}, const bridge::Value &copiedClipId = {})
     {
-        channel.invokeMethod(QStringLiteral("onImageCopied"),
-                             bridge::ValueMap{{QStringLiteral("bytes"), bytes}, {QStringLiteral("imageFileName"), fileName},
-                                              {QStringLiteral("sourceApp"), "Image Viewer"},
-                                              {QStringLiteral("sourceUrl"), {}}, {QStringLiteral("sourceDetail"), {}}},
-                             [this](bridge::MethodResult) { ++answered; });
+        bridge::ValueMap event{{QStringLiteral("bytes"), bytes}, {QStringLiteral("imageFileName"), fileName},
+                               {QStringLiteral("sourceApp"), "Image Viewer"},
+                               {QStringLiteral("sourceUrl"), {}}, {QStringLiteral("sourceDetail"), {}}};
+        if (!copiedClipId.isNull())
+            event[QStringLiteral("copiedClipId")] = copiedClipId;
+        channel.invokeMethod(QStringLiteral("onImageCopied"), event, [this](bridge::MethodResult) { ++answered; });
     }
     // Waits until the host has had every report answered.
     bool settle(int reports) { return testing_support::waitUntil([&] { return answered >= reports; }); }

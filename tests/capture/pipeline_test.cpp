@@ -4,6 +4,9 @@
 #include "data/local/image_storage.h"
 
 
+#include <QDir>
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 using testing_support::await;
@@ -109,6 +112,55 @@ TEST(CapturePipeline, StoresImagesWithTheirFileAndIgnoresOtherPayloads)
     EXPECT_EQ(ImageStorage::loadImage(*clips[0].imagePath), png);
     EXPECT_EQ(log.count("New event: ImageEvent"), 1);
     EXPECT_EQ(log.count("ERROR"), 0);
+}
+
+TEST(CapturePipeline, AnImageClipCopiedBackMovesUpInItsBoardAndIsCopiedIntoAnother)
+{
+    CaptureFixture f;
+    ASSERT_TRUE(await(f.pipeline.start()));
+    const int filesBefore = int(QDir(ImageStorage::imagesDirectory()).entryList(QDir::Files).size());
+    f.board = QStringLiteral("board-a");
+    f.host.channel.invokeMethod(QStringLiteral("onImageCopied"),
+                                bridge::ValueMap{{QStringLiteral("bytes"), testing_support::pngOf(5, 4)},
+                                                 {QStringLiteral("sourceApp"), "Screenshot"},
+                                                 {QStringLiteral("sourceDetail"), "Screenshot"}},
+                                [&](bridge::MethodResult) { ++f.host.answered; });
+    ASSERT_TRUE(f.host.settle(1));
+    ASSERT_EQ(f.clips().size(), 1);
+    const ClipboardItem shot = f.clips().front();
+    ASSERT_EQ(shot.type, ClipboardItemType::screenshot);
+    const auto filesAfterCapture = QDir(ImageStorage::imagesDirectory()).entryList(QDir::Files).size();
+    EXPECT_EQ(filesAfterCapture, filesBefore + 1);
+
+    // Copied back while its own board is the destination: the same clip, captured now, no new file.
+    QTest::qWait(5);
+    f.host.copyImage(*ImageStorage::loadImage(*shot.imagePath), QString(shot.id + ".png"), shot.id);
+    ASSERT_TRUE(f.host.settle(2));
+    ASSERT_EQ(f.clips().size(), 1);
+    EXPECT_GT(f.clips().front().capturedAt, shot.capturedAt);
+    EXPECT_EQ(f.clips().front().type, ClipboardItemType::screenshot);
+    EXPECT_EQ(QDir(ImageStorage::imagesDirectory()).entryList(QDir::Files).size(), filesAfterCapture);
+
+    // With another destination board: one copy there, a screenshot still, with a file of its own.
+    f.board = QStringLiteral("board-b");
+    f.host.copyImage(*ImageStorage::loadImage(*shot.imagePath), QString(shot.id + ".png"), shot.id);
+    ASSERT_TRUE(f.host.settle(3));
+    const auto clips = f.clips();
+    ASSERT_EQ(clips.size(), 2);
+    const ClipboardItem copy = clips[0].id == shot.id ? clips[1] : clips[0];
+    EXPECT_EQ(copy.boardId, QStringLiteral("board-b"));
+    EXPECT_EQ(copy.type, ClipboardItemType::screenshot);
+    ASSERT_TRUE(copy.imagePath);
+    EXPECT_NE(*copy.imagePath, *shot.imagePath);
+    EXPECT_EQ(ImageStorage::loadImage(*copy.imagePath), ImageStorage::loadImage(*shot.imagePath));
+
+    // A clip trashed meanwhile: the image is captured like any other, as a new clip.
+    f.database.clipboardDao().deleteItem(shot.id);
+    f.host.copyImage(testing_support::pngOf(5, 4), QString(shot.id + ".png"), shot.id);
+    ASSERT_TRUE(f.host.settle(4));
+    const auto active = f.clips();
+    ASSERT_EQ(active.size(), 2);
+    EXPECT_TRUE(std::none_of(active.begin(), active.end(), [&](const ClipboardItem &c) { return c.id == shot.id; }));
 }
 
 TEST(CapturePipeline, StoreFailuresAreLoggedAndCaptureGoesOn)

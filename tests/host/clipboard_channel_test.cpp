@@ -2,9 +2,14 @@
 #include "clipboard_owner.h"
 #include "host_fixture.h"
 
+#include <QBuffer>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
+#include <QImageReader>
+#include <QTimer>
+#include <QWindow>
 #include <QMimeData>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -28,6 +33,15 @@ protected:
         channel = std::make_unique<ClipboardChannel>(&messenger);
         channel->onPasteboardChanged = [this] { ++panelRefreshes; };
         ASSERT_TRUE(app.call(QStringLiteral("startMonitoring")).isSuccess());
+    }
+
+    // Copies with xclip kept in the foreground, so that the test decides when the owner exits.
+    static bool copyInForeground(QProcess &xclip, const QByteArray &text)
+    {
+        xclip.start(QStringLiteral("xclip"), {"-quiet", "-selection", "clipboard", "-i"});
+        xclip.write(text);
+        xclip.closeWriteChannel();
+        return xclip.waitForStarted();
     }
 
     static QString text(const bridge::MethodCall &call) { return call.arguments[QStringLiteral("text")].toString().value_or(QString()); }
@@ -71,8 +85,10 @@ TEST_F(ClipboardChannelTest, WindowWithoutDesktopEntryIsNamedByItsClass)
 TEST_F(ClipboardChannelTest, BurstOfCopiesGivesOneEventForTheLast)
 {
     ClipboardOwner editor;
-    for (const char *text : {"first", "second", "third"})
+    for (const char *text : {"first", "second", "third"}) {
         editor.own(textTargets(text));
+        QTest::qWait(3); // a few milliseconds apart, as a script's copies are
+    }
     const auto &calls = app.waitForCalls(1, 600);
     ASSERT_EQ(calls.size(), 1);
     EXPECT_EQ(text(calls[0]), "third");
@@ -186,10 +202,7 @@ TEST_F(ClipboardChannelTest, TextOverTenMebibytesIsDropped)
 TEST_F(ClipboardChannelTest, KeeperOffersTheLastCopyAgainWhenItsOwnerExits)
 {
     QProcess xclip;
-    xclip.start(QStringLiteral("xclip"), {"-quiet", "-selection", "clipboard", "-i"});
-    ASSERT_TRUE(xclip.waitForStarted());
-    xclip.write("keep this text");
-    xclip.closeWriteChannel();
+    ASSERT_TRUE(copyInForeground(xclip, "keep this text"));
     ASSERT_EQ(app.waitForCalls(1).size(), 1);
 
     xclip.kill();
@@ -197,6 +210,94 @@ TEST_F(ClipboardChannelTest, KeeperOffersTheLastCopyAgainWhenItsOwnerExits)
     ASSERT_TRUE(testing_support::waitUntil([] { return QGuiApplication::clipboard()->ownsClipboard(); }));
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "keep this text");
     EXPECT_TRUE(app.staysQuiet()) << "the offer again is not a new copy";
+}
+
+TEST_F(ClipboardChannelTest, KeeperLeavesAClipboardThatWasClearedOnPurposeEmpty)
+{
+    QProcess xclip;
+    ASSERT_TRUE(copyInForeground(xclip, "one-time code 123456"));
+    ASSERT_EQ(app.waitForCalls(1).size(), 1);
+
+    // A password manager's timed clear: the owner gives the clipboard up, then goes away.
+    QProcess clear;
+    clear.start(QStringLiteral("xsel"), {"--clipboard", "--clear"});
+    ASSERT_TRUE(clear.waitForFinished(5000));
+    ASSERT_EQ(clear.exitCode(), 0);
+    xclip.kill();
+    xclip.waitForFinished();
+    QTest::qWait(500);
+    EXPECT_FALSE(QGuiApplication::clipboard()->ownsClipboard());
+    EXPECT_FALSE(QGuiApplication::clipboard()->mimeData()->hasText()) << "the cleared copy came back";
+    EXPECT_EQ(app.received.size(), 1);
+}
+
+TEST_F(ClipboardChannelTest, CopyByAProgramWithoutWindowsIsNamedByItsProcessNotTheActiveWindow)
+{
+    // This process's own window is the active one, as Copyloom's dashboard may be.
+    QWindow own;
+    own.resize(120, 80);
+    own.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&own));
+    QProcess activate;
+    activate.start(QStringLiteral("xdotool"), {"windowactivate", "--sync", QString::number(own.winId())});
+    ASSERT_TRUE(activate.waitForFinished(5000));
+
+    auto copyWithXclip = [](const QByteArray &text) {
+        QProcess xclip;
+        xclip.start(QStringLiteral("xclip"), {"-selection", "clipboard", "-i"});
+        xclip.write(text);
+        xclip.closeWriteChannel();
+        return xclip.waitForFinished(5000); // xclip forks a child that serves the copy
+    };
+    ASSERT_TRUE(copyWithXclip("copied by a script"));
+    ASSERT_EQ(app.waitForCalls(1).size(), 1);
+    EXPECT_EQ(app.received[0].arguments[QStringLiteral("sourceApp")], Value("xclip"))
+        << app.received[0].arguments.debugString().toStdString();
+
+    // A desktop entry for the program gives its name.
+    host_test::installDesktopEntry(QStringLiteral("org.example.Clipper"), QStringLiteral("Name=Clipper\nExec=xclip -i\n"));
+    ASSERT_TRUE(copyWithXclip("copied again"));
+    ASSERT_EQ(app.waitForCalls(2).size(), 2);
+    EXPECT_EQ(app.received[1].arguments[QStringLiteral("sourceApp")], Value("Clipper"))
+        << app.received[1].arguments.debugString().toStdString();
+    QFile::remove(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+                  + QStringLiteral("/applications/org.example.Clipper.desktop"));
+}
+
+TEST_F(ClipboardChannelTest, LargeImageIsReadAndEncodedWithoutStallingTheGuiThread)
+{
+    // 40 megapixels offered as JPEG: decoding and PNG encoding take seconds.
+    QImage picture(7304, 5477, QImage::Format_RGB32);
+    picture.fill(QColor(30, 120, 200));
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(picture.save(&buffer, "JPEG", 90));
+    picture = QImage();
+
+    QElapsedTimer clock;
+    qint64 last = 0, longestGap = 0;
+    QTimer ticker;
+    ticker.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        const qint64 now = clock.elapsed();
+        longestGap = std::max(longestGap, now - last);
+        last = now;
+    });
+    ClipboardOwner painter;
+    clock.start();
+    ticker.start(10);
+    painter.own({{"image/jpeg", jpeg}});
+    ASSERT_TRUE(testing_support::waitUntil([&] { return !app.received.isEmpty(); }, 60000));
+    ticker.stop();
+
+    EXPECT_EQ(app.received[0].method, "onImageCopied");
+    QByteArray png = app.received[0].arguments[QStringLiteral("bytes")].toBytes().value_or(QByteArray());
+    QBuffer pngBuffer(&png);
+    QImageReader reader(&pngBuffer);
+    EXPECT_EQ(reader.format(), "png");
+    EXPECT_EQ(reader.size(), QSize(7304, 5477));
+    EXPECT_LE(longestGap, 100) << "the GUI thread stalled";
 }
 
 TEST_F(ClipboardChannelTest, KeeperDoesNotOfferASkippedCopy)
@@ -223,14 +324,27 @@ TEST_F(ClipboardChannelTest, CopyBackOfTextAndImageComesBackAsACopy)
     ASSERT_EQ(app.waitForCalls(1).size(), 1);
     EXPECT_EQ(text(app.received[0]), "copied back");
 
+    // A stored clip's file is named by its id: the copy is marked as that clip's.
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("clip.png"));
+    const QString id = QStringLiteral("0f8fad5b-d9cb-469f-a165-70867728950e");
+    const QString path = dir.filePath(id + QStringLiteral(".png"));
     QImage(12, 9, QImage::Format_RGB32).save(path);
     EXPECT_EQ(app.call(QStringLiteral("copyImageToClipboard"), path).value, Value(true));
     EXPECT_TRUE(QGuiApplication::clipboard()->mimeData()->hasFormat(QStringLiteral("image/png")));
     ASSERT_EQ(app.waitForCalls(2).size(), 2);
     EXPECT_EQ(app.received[1].method, "onImageCopied");
-    EXPECT_EQ(app.received[1].arguments[QStringLiteral("imageFileName")], Value("clip.png"));
+    EXPECT_EQ(app.received[1].arguments[QStringLiteral("imageFileName")], Value(id + QStringLiteral(".png")));
+    EXPECT_EQ(app.received[1].arguments[QStringLiteral("copiedClipId")], Value(id));
+    EXPECT_EQ(QImage::fromData(app.received[1].arguments[QStringLiteral("bytes")].toBytes().value_or(QByteArray())).size(),
+              QSize(12, 9));
+
+    // Any other image file is an ordinary copy.
+    const QString other = dir.filePath(QStringLiteral("clip.png"));
+    QImage(3, 3, QImage::Format_RGB32).save(other);
+    EXPECT_EQ(app.call(QStringLiteral("copyImageToClipboard"), other).value, Value(true));
+    ASSERT_EQ(app.waitForCalls(3).size(), 3);
+    EXPECT_EQ(app.received[2].arguments[QStringLiteral("imageFileName")], Value("clip.png"));
+    EXPECT_FALSE(app.received[2].arguments.map()->contains(QStringLiteral("copiedClipId")));
 
     for (const Value &bad : {Value(dir.filePath(QStringLiteral("missing.png"))), Value(42)})
         EXPECT_EQ(app.call(QStringLiteral("copyImageToClipboard"), bad).value, Value(false)) << bad.debugString().toStdString();

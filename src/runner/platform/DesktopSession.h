@@ -20,6 +20,4 @@ public:
     virtual WindowApplication activeApplication() = 0;
     // Names and ids of the applications that have windows open.
     virtual QStringList runningApplications() = 0;
-    // Whether any client owns the clipboard selection.
-    virtual bool clipboardHasOwner() = 0;
 };

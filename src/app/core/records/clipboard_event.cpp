@@ -14,5 +14,5 @@ size_t qHash(const ClipboardEvent &event, size_t seed)
             .add(t->sourceDetail).value();
     const auto *i = event.asImage();
     return RecordHash(seed).add(1).add(i->bytes).add(i->timestamp).add(i->imageFileName).add(i->sourceApp)
-        .add(i->sourceUrl).add(i->sourceDetail).value();
+        .add(i->sourceUrl).add(i->sourceDetail).add(i->copiedClipId).value();
 }

@@ -28,6 +28,8 @@ struct ClipboardEvent
         std::optional<QString> sourceApp;
         std::optional<QString> sourceUrl;
         std::optional<QString> sourceDetail;
+        // Set when the app itself put a stored image clip back on the clipboard: that clip's id.
+        std::optional<QString> copiedClipId;
 
         bool operator==(const Image &) const = default;
     };

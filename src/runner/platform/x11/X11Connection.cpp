@@ -2,6 +2,8 @@
 
 #include <QGuiApplication>
 
+#include <xcb/res.h>
+
 #include <cstdlib>
 #include <cstring>
 
@@ -13,17 +15,15 @@ xcb_connection_t *connection()
     return x11 ? x11->connection() : nullptr;
 }
 
-xcb_window_t rootWindow()
+xcb_window_t rootWindow(xcb_connection_t *c)
 {
-    xcb_connection_t *c = connection();
     if (!c)
         return XCB_NONE;
     return xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
 }
 
-xcb_atom_t atom(const char *name)
+xcb_atom_t atom(const char *name, xcb_connection_t *c)
 {
-    xcb_connection_t *c = connection();
     if (!c)
         return XCB_NONE;
     auto cookie = xcb_intern_atom(c, 0, uint16_t(qstrlen(name)), name);
@@ -35,9 +35,8 @@ xcb_atom_t atom(const char *name)
     return a;
 }
 
-std::optional<QByteArray> property(xcb_window_t window, xcb_atom_t property, xcb_atom_t type)
+std::optional<QByteArray> property(xcb_window_t window, xcb_atom_t property, xcb_atom_t type, xcb_connection_t *c)
 {
-    xcb_connection_t *c = connection();
     if (!c || window == XCB_NONE)
         return std::nullopt;
     auto cookie = xcb_get_property(c, 0, window, property, type, 0, 1 << 16);
@@ -51,14 +50,35 @@ std::optional<QByteArray> property(xcb_window_t window, xcb_atom_t property, xcb
     return value;
 }
 
-std::optional<xcb_window_t> windowProperty(xcb_window_t window, const char *name)
+std::optional<xcb_window_t> windowProperty(xcb_window_t window, const char *name, xcb_connection_t *c)
 {
-    const auto data = property(window, atom(name), XCB_ATOM_WINDOW);
+    const auto data = property(window, atom(name, c), XCB_ATOM_WINDOW, c);
     if (!data || data->size() < int(sizeof(xcb_window_t)))
         return std::nullopt;
     xcb_window_t w;
     std::memcpy(&w, data->constData(), sizeof w);
     return w;
+}
+
+std::optional<quint32> clientPid(xcb_window_t window, xcb_connection_t *c)
+{
+    if (!c || window == XCB_NONE)
+        return std::nullopt;
+    const xcb_query_extension_reply_t *extension = xcb_get_extension_data(c, &xcb_res_id);
+    if (!extension || !extension->present)
+        return std::nullopt;
+    xcb_res_client_id_spec_t spec{window, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
+    xcb_res_query_client_ids_reply_t *reply =
+        xcb_res_query_client_ids_reply(c, xcb_res_query_client_ids(c, 1, &spec), nullptr);
+    if (!reply)
+        return std::nullopt;
+    std::optional<quint32> pid;
+    for (auto it = xcb_res_query_client_ids_ids_iterator(reply); it.rem; xcb_res_client_id_value_next(&it)) {
+        if ((it.data->spec.mask & XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID) && xcb_res_client_id_value_value_length(it.data) >= 1)
+            pid = *xcb_res_client_id_value_value(it.data);
+    }
+    std::free(reply);
+    return pid;
 }
 
 } // namespace X11Connection

@@ -12,10 +12,15 @@ namespace X11Connection {
 
 // Null when the application does not run on X11.
 xcb_connection_t *connection();
-xcb_window_t rootWindow();
-xcb_atom_t atom(const char *name);
+// Each helper works on the application's connection unless it is given another one.
+xcb_window_t rootWindow(xcb_connection_t *c = connection());
+xcb_atom_t atom(const char *name, xcb_connection_t *c = connection());
 // A window property read whole; nothing when absent.
-std::optional<QByteArray> property(xcb_window_t window, xcb_atom_t property, xcb_atom_t type);
-std::optional<xcb_window_t> windowProperty(xcb_window_t window, const char *name);
+std::optional<QByteArray> property(xcb_window_t window, xcb_atom_t property, xcb_atom_t type,
+                                   xcb_connection_t *c = connection());
+std::optional<xcb_window_t> windowProperty(xcb_window_t window, const char *name, xcb_connection_t *c = connection());
+// The process id of the client that made a window, through the X-Resource extension; nothing
+// for a client on another machine or a server without the extension.
+std::optional<quint32> clientPid(xcb_window_t window, xcb_connection_t *c = connection());
 
 } // namespace X11Connection

@@ -70,7 +70,7 @@ void ClipboardMonitorService::handleMethodCall(const bridge::MethodCall &call)
             return;
         event = ClipboardEvent::image({*bytes, arrived, optionalString(args, "imageFileName"),
                                        optionalString(args, "sourceApp"), optionalString(args, "sourceUrl"),
-                                       optionalString(args, "sourceDetail")});
+                                       optionalString(args, "sourceDetail"), optionalString(args, "copiedClipId")});
     }
     if (!event || disposed_)
         return;

@@ -85,8 +85,11 @@ void ClipboardPipeline::onEvent(const ClipboardEvent &event)
             Logger::info(tag, QStringLiteral("Skipped short text clipboard item"));
             return;
         }
+        const std::optional<QString> board = currentBoard_ ? currentBoard_() : std::nullopt;
+        if (const auto *image = event.asImage(); image && image->copiedClipId && storeCopyBack(*image->copiedClipId, board))
+            return;
         ClipboardItem item = TypeDetector::createItem(event);
-        item.boardId = currentBoard_ ? currentBoard_() : std::nullopt;
+        item.boardId = board;
         const QString kind = ClipboardItemTypes::name(item.type);
         if (!dao_.insertItem(item)) {
             Logger::info(tag, QStringLiteral("Skipped duplicate: ") + kind);
@@ -102,6 +105,25 @@ void ClipboardPipeline::onEvent(const ClipboardEvent &event)
     } catch (...) {
         Logger::error(tag, QStringLiteral("Failed to process clipboard event"), errorText(std::current_exception()));
     }
+}
+
+bool ClipboardPipeline::storeCopyBack(const QString &id, const std::optional<QString> &board)
+{
+    const QList<ClipboardItem> found = dao_.getItemsByIds({id});
+    if (found.isEmpty() || found.front().deletedAt)
+        return false; // the clip is gone: the image is captured like any other
+    const ClipboardItem &clip = found.front();
+    const QString kind = ClipboardItemTypes::name(clip.type);
+    // As for a text copied back: in its own board the clip moves up, elsewhere a copy is made.
+    if (clip.boardId == board) {
+        dao_.moveCaptureTimeForward(id);
+        Logger::info(tag, QStringLiteral("Skipped duplicate: ") + kind);
+        return true;
+    }
+    dao_.duplicateItems({id}, board);
+    Logger::info(tag, QStringLiteral("Saved %1: copy of %2").arg(kind, id));
+    analytics_.track(QStringLiteral("item_captured"), {{QStringLiteral("type"), kind}});
+    return true;
 }
 
 QCoro::Task<> ClipboardPipeline::fetchAndStoreOg(QString id, QString text)

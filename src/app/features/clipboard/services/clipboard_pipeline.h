@@ -43,6 +43,8 @@ public:
 
 private:
     void onEvent(const ClipboardEvent &event);
+    // An image clip that the app put back on the clipboard; false when that clip is no longer active.
+    bool storeCopyBack(const QString &id, const std::optional<QString> &board);
     QCoro::Task<> fetchAndStoreOg(QString id, QString text);
 
     ClipboardMonitorService &monitor_;
