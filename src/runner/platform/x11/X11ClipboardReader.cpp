@@ -28,10 +28,9 @@ constexpr auto answerTime = std::chrono::milliseconds(2000);
 
 const QStringList textTargets = {QStringLiteral("UTF8_STRING"), QStringLiteral("text/plain;charset=utf-8"),
                                  QStringLiteral("text/plain"), QStringLiteral("STRING"), QStringLiteral("TEXT")};
-// Small formats read whole when offered: where the copy came from, which files, the app's own mark.
+// Small formats read whole when offered: where the copy came from and which files.
 const QStringList metadataTargets = {QStringLiteral("text/x-moz-url-priv"), QStringLiteral("chromium/x-source-url"),
-                                     QStringLiteral("text/x-moz-url"), QStringLiteral("text/uri-list"),
-                                     QStringLiteral("application/x-copyloom-clip-id")};
+                                     QStringLiteral("text/x-moz-url"), QStringLiteral("text/uri-list")};
 constexpr qint64 maxMetadataBytes = 1024 * 1024;
 
 template <typename T>
