@@ -8,6 +8,7 @@ namespace bridge {
 // talks to the running instance of this user session. One line per request:
 //   "activate"  bring the main window to the front
 //   "refresh"   reload the lists of both engines
+//   "syncChanged"  the sync settings changed: read them afresh
 QString instanceSocketName();
 
 } // namespace bridge

@@ -58,4 +58,6 @@ void AppDelegate::handleRequest(const QByteArray &line)
         reopen();
     else if (line == "refresh")
         emit refreshRequested();
+    else if (line == "syncChanged" && mainWindow_)
+        mainWindow_->reloadSync();
 }

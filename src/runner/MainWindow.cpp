@@ -1,6 +1,7 @@
 #include "MainWindow.h"
 
 #include "ClipboardChannel.h"
+#include "CloudSyncChannel.h"
 #include "LaunchAtLoginChannel.h"
 #include "ScreenshotWatcherChannel.h"
 
@@ -24,6 +25,8 @@ MainWindow::MainWindow(const AppEntries &entries, QObject *parent) : QObject(par
     clipboard_->onPasteboardChanged = [this] { refreshPanel(); };
     launchAtLogin_ = std::make_unique<LaunchAtLoginChannel>(main_->engine().messenger());
     screenshotWatcher_ = std::make_unique<ScreenshotWatcherChannel>(main_->engine().messenger(), clipboard_.get());
+    cloudSync_ = std::make_unique<CloudSyncChannel>(main_->engine().messenger());
+    cloudSync_->registerMessenger(panel_->engine().messenger());
 
     if (entries.runMain)
         entries.runMain(main_->engine());
@@ -47,6 +50,11 @@ void MainWindow::refreshLists()
     bridge::MethodChannel(mainEngine().messenger(), bridge::Messenger::Side::Host, QStringLiteral("com.snipwell/statusbar"))
         .invokeMethod(QStringLiteral("refreshDashboard"));
     refreshPanel();
+}
+
+void MainWindow::reloadSync()
+{
+    cloudSync_->reload();
 }
 
 void MainWindow::refreshPanel()

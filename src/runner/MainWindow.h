@@ -7,6 +7,7 @@
 #include <memory>
 
 class ClipboardChannel;
+class CloudSyncChannel;
 class LaunchAtLoginChannel;
 class ScreenshotWatcherChannel;
 
@@ -26,6 +27,8 @@ public:
     void bringToFront();
     // Tells both engines to reload their lists (after a headless command changed the data).
     void refreshLists();
+    // The sync settings changed elsewhere (the command line): read them afresh.
+    void reloadSync();
 
 private:
     void refreshPanel();
@@ -35,4 +38,5 @@ private:
     std::unique_ptr<ClipboardChannel> clipboard_;
     std::unique_ptr<LaunchAtLoginChannel> launchAtLogin_;
     std::unique_ptr<ScreenshotWatcherChannel> screenshotWatcher_;
+    std::unique_ptr<CloudSyncChannel> cloudSync_;
 };

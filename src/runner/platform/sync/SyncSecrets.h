@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+// The sync password and passphrase in the user's secret store (service "copyloom"), read
+// without blocking: the answer comes later on the calling thread's event loop.
+namespace SyncSecrets {
+
+inline constexpr char service[] = "copyloom";
+inline constexpr char passwordKey[] = "sync_password";
+inline constexpr char passphraseKey[] = "sync_passphrase";
+
+struct Values
+{
+    QString password;   // empty when none is stored (a server may need none)
+    QString passphrase; // empty when none is stored
+    QString error;      // the secret store could not be read
+};
+
+// Reads both secrets; done is called once, unless context is destroyed first.
+void read(QObject *context, std::function<void(Values)> done);
+
+} // namespace SyncSecrets
