@@ -1,4 +1,5 @@
 #include "AppDelegate.h"
+#include "CloudSyncChannel.h"
 
 #include "bridge/entries.h"
 
@@ -7,7 +8,10 @@
 int main(int argc, char **argv)
 {
     // Headless commands (and --help, --version) run without a display.
-    const int commandResult = copyloom::entries::command(argc, argv);
+    const copyloom::entries::CommandHost host{[](bridge::Messenger *messenger) -> std::shared_ptr<void> {
+        return std::make_shared<CloudSyncChannel>(messenger);
+    }};
+    const int commandResult = copyloom::entries::command(argc, argv, host);
     if (commandResult >= 0)
         return commandResult;
 

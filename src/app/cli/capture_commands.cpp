@@ -1,5 +1,6 @@
 #include "cli/capture_commands.h"
 
+#include "cli/host_session.h"
 #include "cli/record_json.h"
 
 #include "bridge/instance.h"
@@ -8,6 +9,7 @@
 #include "features/clipboard/services/clipboard_pipeline.h"
 #include "features/clipboard/services/og_service.h"
 #include "features/clipboard/services/type_detector.h"
+#include "features/sync/icloud_sync_service.h"
 #include "bridge/preferences_location.h"
 #include "core/preferences/preference_keys.h"
 #include "core/preferences/preferences_store.h"
@@ -92,6 +94,8 @@ int add(const QStringList &args)
             tellRunningInstance();
             return 0;
         }
+        // Mirrored like a capture; sync that is off answers at once.
+        QCoro::waitFor(ICloudSyncService(HostSession::messenger()).uploadItem(item));
         if (item.type == ClipboardItemType::link && item.textContent) {
             const auto og = awaitPreview(*item.textContent);
             if (og && (og->title || og->description))

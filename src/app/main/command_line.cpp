@@ -2,7 +2,9 @@
 
 #include "cli/capture_commands.h"
 #include "cli/classify_command.h"
+#include "cli/host_session.h"
 #include "cli/storage_commands.h"
+#include "cli/sync_command.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -30,6 +32,7 @@ const std::vector<Command> &commands()
         {"boards", "boards [--json]", "the boards", runStorageCommand},
         {"add", "add [--board ID] [TEXT]", "capture a text (or standard input) as a copy would", runCaptureCommand},
         {"config", "config get KEY | config set KEY VALUE | config list", "read and change the preferences", runCaptureCommand},
+        {"sync", "sync setup URL | sync status [--json] | sync now | sync off", "sync through your PostgreSQL database", runSyncCommand},
     };
     return all;
 }
@@ -53,7 +56,7 @@ QString helpText()
 
 } // namespace
 
-int runCommandLine(int argc, char **argv)
+int runCommandLine(int argc, char **argv, const copyloom::entries::CommandHost &host)
 {
     if (argc < 2)
         return -1;
@@ -70,6 +73,7 @@ int runCommandLine(int argc, char **argv)
         if (first == QLatin1String(c.name)) {
             QCoreApplication app(argc, argv);
             QCoreApplication::setApplicationName(QStringLiteral("copyloom"));
+            HostSession session(host);
             QStringList args;
             for (int i = 1; i < argc; ++i)
                 args << QString::fromLocal8Bit(argv[i]);

@@ -15,9 +15,9 @@ void panelMain(bridge::Engine &engine)
     startPanelEngine(engine);
 }
 
-int command(int argc, char **argv)
+int command(int argc, char **argv, const CommandHost &host)
 {
-    return runCommandLine(argc, argv);
+    return runCommandLine(argc, argv, host);
 }
 
 } // namespace copyloom::entries

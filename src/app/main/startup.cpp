@@ -11,6 +11,7 @@
 #include "core/preferences/preferences_store.h"
 #include "features/settings/retention_period_notifier.h"
 #include "features/shell/dashboard_shell.h"
+#include "features/sync/sync_providers.h"
 #include "main/root_view.h"
 #include "main/window_manager.h"
 
@@ -25,16 +26,12 @@ void applyImageCacheCaps()
     QPixmapCache::setCacheLimit(51200);
 }
 
-// The usage events the stores record go to the engine's analytics service.
+// The usage events the stores record go to the engine's analytics service, their trash and pin
+// notices to sync.
 void routeStoreEvents(bridge::Engine &engine, AppDatabase *database)
 {
     database->setAnalytics(state::unowned<AnalyticsSink>(AnalyticsService::instance(engine)));
-}
-
-// Mirroring clips from the cloud store is not part of this build yet: once the sync service
-// exists, its download-and-merge is started here, in the background, given the clip store.
-void startCloudDownload(ClipboardDao &)
-{
+    routeStoreNoticesToSync(*database, engine.messenger());
 }
 
 QCoro::Task<> mainStartup(bridge::Engine &engine)
@@ -54,7 +51,7 @@ QCoro::Task<> mainStartup(bridge::Engine &engine)
     database->boardDao().purgeExpiredBoards();
     const RetentionPeriod period = RetentionPeriodNotifier::storedPeriod(*PreferencesStore::forEngine(engine));
     database->clipboardDao().purgeByRetention(period);
-    startCloudDownload(database->clipboardDao());
+    startDownloadAndMerge(engine.messenger(), database->clipboardDao());
 
     state::Scope &scope = state::Scope::of(engine);
     scope.overrideUnowned(appDatabaseProvider, database);

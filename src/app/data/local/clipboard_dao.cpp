@@ -293,6 +293,13 @@ void ClipboardDao::upsertRemoteItem(const ClipboardItem &item)
         rowValues(row));
 }
 
+void ClipboardDao::transaction(const std::function<void()> &work)
+{
+    SqlTransaction transaction(database_.connection());
+    work();
+    transaction.commit();
+}
+
 void ClipboardDao::updateOgData(const QString &id, const std::optional<QString> &title,
                                 const std::optional<QString> &description)
 {

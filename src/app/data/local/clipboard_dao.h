@@ -8,6 +8,8 @@
 #include <QSet>
 #include <QStringList>
 
+#include <functional>
+
 class AppDatabase;
 
 // Filters of a bulk selection; all given ones apply together.
@@ -64,6 +66,8 @@ public:
     // existing row only has its capture time moved forward.
     bool insertItem(const ClipboardItem &item);
     void upsertRemoteItem(const ClipboardItem &item);
+    // Runs work as one write transaction (a merge of many remote clips); rolled back when it throws.
+    void transaction(const std::function<void()> &work);
     void updateOgData(const QString &id, const std::optional<QString> &title, const std::optional<QString> &description);
     void updateTags(const QString &id, const std::optional<QString> &tags);
     void updateType(const QString &id, ClipboardItemType type, const std::optional<QString> &colorHex,

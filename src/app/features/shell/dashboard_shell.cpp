@@ -6,6 +6,9 @@
 #include "core/preferences/preference_keys.h"
 #include "features/settings/settings_providers.h"
 #include "features/shell/shell_providers.h"
+#include "features/sync/sync_providers.h"
+
+#include <QGuiApplication>
 
 #include <QQuickWindow>
 
@@ -132,6 +135,14 @@ QCoro::Task<> DashboardShell::wire()
             Logger::error(tag, QStringLiteral("Could not store the destination board"), QString::fromUtf8(e.what()));
         }
         ignoreFailure(statusBar_->notifyPanelDestination(value));
+    });
+
+    // 7. Each time the user comes back to the app, clips stored elsewhere are merged in.
+    appState_ = QGuiApplication::applicationState();
+    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive && appState_ != Qt::ApplicationActive)
+            startDownloadAndMerge(scope_);
+        appState_ = state;
     });
 
     wired_ = true;

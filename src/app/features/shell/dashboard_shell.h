@@ -41,4 +41,5 @@ private:
     QTimer resizeTimer_;
     bool wiring_ = false;
     bool wired_ = false;
+    Qt::ApplicationState appState_ = Qt::ApplicationActive;
 };

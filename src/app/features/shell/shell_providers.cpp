@@ -3,6 +3,9 @@
 #include "bridge/engine.h"
 #include "data/local/providers.h"
 #include "features/settings/settings_providers.h"
+#include "features/sync/icloud_sync_service.h"
+
+#include <QPointer>
 
 namespace {
 
@@ -47,6 +50,9 @@ const state::Provider<ClipboardPipeline> clipboardPipelineProvider{"clipboardPip
     auto analytics = s.get(analyticsServiceProvider);
     auto *pipeline = new ClipboardPipeline(*monitor, *s.get(clipboardDaoProvider),
                                            [currentBoard] { return currentBoard->value(); }, *analytics, *og);
+    pipeline->setCloudUploader([messenger = QPointer(s.get(hostMessengerProvider).get())](const ClipboardItem &item) {
+        ICloudSyncService(messenger).uploadItem(item);
+    });
     // The pipeline keeps what it uses alive; its end stops capture.
     return std::shared_ptr<ClipboardPipeline>(pipeline, [monitor, og, analytics](ClipboardPipeline *p) {
         p->dispose();

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "bridge/entries.h"
+
+#include <memory>
+
+namespace bridge {
+class Messenger;
+}
+
+// The host's channels a headless command may call (the cloud record store), on a messenger of
+// its own. One session lives while a command runs; commands reach it through current().
+class HostSession
+{
+public:
+    explicit HostSession(const copyloom::entries::CommandHost &host);
+    ~HostSession();
+    HostSession(const HostSession &) = delete;
+    HostSession &operator=(const HostSession &) = delete;
+
+    // The running command's messenger, its host channels installed on first use; null outside a command.
+    static bridge::Messenger *messenger();
+
+private:
+    copyloom::entries::CommandHost host_;
+    std::unique_ptr<bridge::Messenger> messenger_;
+    std::shared_ptr<void> channels_;
+};
