@@ -102,7 +102,8 @@ void CloudSyncChannel::handle(const bridge::MethodCall &call, Responder respond)
         }, bridge::ValueList{}, respond);
     } else if (method == QLatin1String("markDeleted")) {
         QStringList ids;
-        if (const auto *list = args[QStringLiteral("ids")].list()) {
+        const bridge::Value idsValue = args[QStringLiteral("ids")];
+        if (const auto *list = idsValue.list()) {
             for (const auto &id : *list)
                 if (const auto text = id.toString())
                     ids << *text;

@@ -223,7 +223,7 @@ QCoro::Task<int> ICloudSyncService::downloadAndMerge(ClipboardDao &store)
         // The next download starts at the newest server time received, so that nothing changed
         // after it is missed whatever this computer's clock says.
         if (messenger && newest)
-            messenger->setProperty(lastImportProperty, *newest);
+            messenger->setProperty(lastImportProperty, std::max(since, *newest));
         else if (messenger && imported > 0)
             messenger->setProperty(lastImportProperty, QDateTime::currentMSecsSinceEpoch());
     } catch (const std::exception &e) {

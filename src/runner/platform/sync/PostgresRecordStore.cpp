@@ -166,8 +166,8 @@ void PostgresRecordStore::connect(const SyncSettings &settings)
         waitFor(status == PGRES_POLLING_WRITING, deadline);
         status = PQconnectPoll(conn_);
     }
-    // The server gives up on a statement when the client would.
-    run("SET statement_timeout = " + number(timeout_.count()));
+    // The server gives up on a statement soon after the client has.
+    run("SET statement_timeout = " + number(timeout_.count() + 2000));
 }
 
 PostgresRecordStore::Result PostgresRecordStore::run(const QByteArray &sql, const std::vector<Param> &params)
