@@ -6,8 +6,8 @@
 #include "bridge/preferences_location.h"
 #include "bridge/value.h"
 #include "data/local/app_database.h"
-#include "features/settings/preferences_store.h"
-#include "features/shell/services/host_call.h"
+#include "core/preferences/preferences_store.h"
+#include "core/host/host_call.h"
 #include "features/sync/icloud_sync_service.h"
 
 #include <QJsonDocument>

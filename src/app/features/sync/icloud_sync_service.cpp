@@ -3,7 +3,7 @@
 #include "bridge/messenger.h"
 #include "core/utils/logger.h"
 #include "data/local/clipboard_dao.h"
-#include "features/shell/services/host_call.h"
+#include "core/host/host_call.h"
 
 #include <QDateTime>
 

@@ -2,7 +2,7 @@
 
 #include "bridge/messenger.h"
 #include "bridge/value.h"
-#include "features/clipboard/models/clipboard_item.h"
+#include "core/records/clipboard_item.h"
 
 #include <QCoroTask>
 #include <QPointer>
