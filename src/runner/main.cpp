@@ -3,6 +3,7 @@
 #include "bridge/entries.h"
 
 #include <QApplication>
+#include <QQuickWindow>
 
 int main(int argc, char **argv)
 {
@@ -10,6 +11,12 @@ int main(int argc, char **argv)
     const int commandResult = copyloom::entries::command(argc, argv);
     if (commandResult >= 0)
         return commandResult;
+
+    // Qt Quick draws with its software renderer: the app idles with a fraction of the memory that
+    // the OpenGL path takes (see bench/memory), and every effect it uses is computed on images.
+    // Qt's own variables still choose another backend when set.
+    if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND") && qEnvironmentVariableIsEmpty("QSG_RHI_BACKEND"))
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("copyloom"));

@@ -11,6 +11,7 @@
 #include "core/preferences/preferences_store.h"
 #include "features/settings/retention_period_notifier.h"
 #include "features/shell/dashboard_shell.h"
+#include "main/engine_ui.h"
 #include "main/root_view.h"
 #include "main/window_manager.h"
 
@@ -58,6 +59,7 @@ QCoro::Task<> mainStartup(bridge::Engine &engine)
 
     state::Scope &scope = state::Scope::of(engine);
     scope.overrideUnowned(appDatabaseProvider, database);
+    prepareEngineUi(engine, true);
     loadRootView(engine, RootView::dashboard);
     new DashboardShell(scope, engine.window(), &scope);
     windowManager.showAndFocus();
@@ -70,6 +72,7 @@ QCoro::Task<> panelStartup(bridge::Engine &engine)
     AppDatabase *database = AppDatabase::getInstance(engine);
     routeStoreEvents(engine, database);
     state::Scope::of(engine).overrideUnowned(appDatabaseProvider, database);
+    prepareEngineUi(engine, false);
     loadRootView(engine, RootView::panel);
 }
 
