@@ -3,7 +3,7 @@
 // Xvfb). Needs a display with a window manager: run it through tests/harness (./dev bench does).
 #include "data/local/app_database.h"
 #include "data/local/sqlite_connection.h"
-#include "features/clipboard/models/clipboard_item.h"
+#include "core/records/clipboard_item.h"
 
 #include <QCoreApplication>
 #include <QFile>

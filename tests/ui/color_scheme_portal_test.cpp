@@ -93,8 +93,8 @@ TEST_F(ColorSchemePortalTest, SystemThemeFollowsAnnouncedChanges)
     ASSERT_TRUE(portal.registered());
     ColorSchemeWatcher watcher(QDBusConnection::sessionBus(), portal.service());
     Theme theme(&watcher);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return portal.reads == 1; }, 5000));
-    QCoreApplication::processEvents();
+    // Once the answer is in, the watcher knows who the portal is and hears its announcements.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return watcher.portalScheme() == 2u; }, 5000));
     EXPECT_FALSE(theme.dark());
 
     QSignalSpy darkSpy(&theme, &Theme::darkChanged);

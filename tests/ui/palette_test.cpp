@@ -1,7 +1,7 @@
 #include "core/controls/color_scheme_watcher.h"
 #include "core/controls/lm_palette.h"
 #include "core/controls/theme.h"
-#include "features/clipboard/models/clipboard_item_type.h"
+#include "core/records/clipboard_item_type.h"
 
 #include <QGuiApplication>
 #include <QPalette>

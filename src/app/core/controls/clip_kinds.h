@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/clipboard/models/clipboard_item_type.h"
+#include "core/records/clipboard_item_type.h"
 
 #include <QColor>
 #include <QObject>

@@ -27,6 +27,8 @@ public:
                                 const QString &service = portalService, QObject *parent = nullptr);
 
     bool prefersDark() const;
+    // The portal's last word: 0 no preference, 1 dark, 2 light; nothing before it answered.
+    std::optional<uint> portalScheme() const { return portalScheme_; }
 
 signals:
     void prefersDarkChanged();

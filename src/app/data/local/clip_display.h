@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/clipboard/models/clipboard_item.h"
+#include "core/records/clipboard_item.h"
 
 #include <QDateTime>
 #include <QString>
