@@ -22,6 +22,15 @@ MainWindow::MainWindow(const AppEntries &entries, QObject *parent) : QObject(par
     panel_ = std::make_unique<EngineHost>(QStringLiteral("panel"), std::move(panelWindow));
     clipboard_->registerPanelMessenger(panel_->engine().messenger());
     clipboard_->onPasteboardChanged = [this] { refreshPanel(); };
+    // A hidden window gives its scene graph and graphics resources back; showing it rebuilds them.
+    for (QQuickWindow *w : {main_->window(), panel_->window()}) {
+        w->setPersistentSceneGraph(false);
+        w->setPersistentGraphics(false);
+        connect(w, &QWindow::visibleChanged, w, [w](bool visible) {
+            if (!visible)
+                w->releaseResources();
+        });
+    }
     launchAtLogin_ = std::make_unique<LaunchAtLoginChannel>(main_->engine().messenger());
     screenshotWatcher_ = std::make_unique<ScreenshotWatcherChannel>(main_->engine().messenger(), clipboard_.get());
 

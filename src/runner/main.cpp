@@ -4,6 +4,7 @@
 #include "bridge/entries.h"
 
 #include <QApplication>
+#include <QQuickWindow>
 
 #include <cstdio>
 #include <vector>
@@ -12,6 +13,12 @@ namespace {
 
 int runApp(int argc, char **argv)
 {
+    // Qt Quick draws with its software renderer: the app idles with a fraction of the memory that
+    // the OpenGL path takes (see bench/memory), and every effect it uses is computed on images.
+    // Qt's own variables still choose another backend when set.
+    if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND") && qEnvironmentVariableIsEmpty("QSG_RHI_BACKEND"))
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("copyloom"));
     QApplication::setApplicationDisplayName(QStringLiteral("Copyloom"));

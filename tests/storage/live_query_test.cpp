@@ -155,7 +155,7 @@ TEST_F(LiveQueryTest, EachClipHasOneDisplayLine)
     auto model = scope.get(allItemsProvider);
     QStringList lines;
     for (int row = 0; row < model->rowCount(); ++row)
-        lines << model->index(row).data(ClipListModel::DisplayTextRole).toString();
+        lines << model->index(row).data(ClipListModel::TitleRole).toString();
     EXPECT_EQ(lines, QStringList({"hello there", ClipboardItemTypes::label(ClipboardItemType::screenshot), "cat.png"}));
 }
 

@@ -12,6 +12,7 @@
 #include "features/settings/retention_period_notifier.h"
 #include "features/shell/dashboard_shell.h"
 #include "features/shell/services/command_channel.h"
+#include "main/engine_ui.h"
 #include "main/root_view.h"
 #include "main/startup_failure_view.h"
 #include "main/window_manager.h"
@@ -61,6 +62,7 @@ QCoro::Task<> mainStartup(bridge::Engine &engine)
     state::Scope &scope = state::Scope::of(engine);
     scope.overrideUnowned(appDatabaseProvider, database);
     new CommandChannel(engine.messenger(), database->clipboardDao(), &scope);
+    prepareEngineUi(engine, true);
     loadRootView(engine, RootView::dashboard);
     new DashboardShell(scope, engine.window(), &scope);
     windowManager.showAndFocus();
@@ -73,6 +75,7 @@ QCoro::Task<> panelStartup(bridge::Engine &engine)
     AppDatabase *database = AppDatabase::getInstance(engine);
     routeStoreEvents(engine, database);
     state::Scope::of(engine).overrideUnowned(appDatabaseProvider, database);
+    prepareEngineUi(engine, false);
     loadRootView(engine, RootView::panel);
 }
 

@@ -1,5 +1,10 @@
 #include "data/local/clip_list_model.h"
 
+#include "core/controls/clip_kinds.h"
+#include "core/controls/theme.h"
+#include "core/utils/minute_tick.h"
+#include "data/local/clip_display.h"
+
 namespace {
 
 template <typename T>
@@ -33,12 +38,68 @@ KeyedListModel::Row toRow(const ClipboardItem &i)
             orNull(i.lastPastedAt),
             orNull(i.recoveryKeyId),
             ClipboardItemTypes::label(i.type, i.detectedLanguage),
-            i.textContent.value_or(i.imageFileName.value_or(ClipboardItemTypes::label(i.type, i.detectedLanguage)))};
+            ClipKinds::iconName(i.type),
+            QVariant(), // accent: from the theme when asked
+            ClipDisplay::title(i),
+            orNull(ClipDisplay::body(i)),
+            ClipDisplay::maskedTitle(i),
+            ClipDisplay::isSensitive(i),
+            ClipDisplay::sourceLine(i),
+            QVariant(), // age, expiry: from the clock when asked
+            QVariant(),
+            QVariant()};
 }
 
 } // namespace
 
-ClipListModel::ClipListModel(QObject *parent) : KeyedListModel(parent) {}
+ClipListModel::ClipListModel(QObject *parent) : KeyedListModel(parent)
+{
+    connect(MinuteTick::shared(), &MinuteTick::tick, this,
+            [this] { refreshRoles({AgeRole, ExpiryLabelRole, ExpiryUrgentRole}); });
+}
+
+void ClipListModel::setTheme(Theme *theme)
+{
+    if (theme_)
+        disconnect(theme_, nullptr, this, nullptr);
+    theme_ = theme;
+    if (theme)
+        connect(theme, &Theme::paletteChanged, this, [this] { refreshRoles({AccentRole}); });
+    refreshRoles({AccentRole});
+}
+
+void ClipListModel::refreshRoles(const QList<int> &roles)
+{
+    if (count() > 0)
+        emit dataChanged(index(0), index(count() - 1), roles);
+}
+
+QVariant ClipListModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= count())
+        return {};
+    switch (role) {
+    case AccentRole: {
+        const LmPalette &palette = theme_ ? theme_->palette() : LmPalette::light();
+        const int kind = KeyedListModel::data(index, TypeIndexRole).toInt();
+        return palette.kindAccents[std::size_t(kind)];
+    }
+    case AgeRole: {
+        const QDateTime captured = KeyedListModel::data(index, CapturedAtRole).toDateTime();
+        return captured.isValid() ? QVariant(ClipDisplay::timeAgo(captured, now_())) : QVariant();
+    }
+    case ExpiryLabelRole:
+    case ExpiryUrgentRole: {
+        const QDateTime deleted = KeyedListModel::data(index, DeletedAtRole).toDateTime();
+        if (!deleted.isValid())
+            return role == ExpiryLabelRole ? QVariant(QString()) : QVariant(false);
+        const auto expiry = ClipDisplay::expiry(deleted, now_());
+        return role == ExpiryLabelRole ? QVariant(expiry.label) : QVariant(expiry.urgent);
+    }
+    default:
+        return KeyedListModel::data(index, role);
+    }
+}
 
 void ClipListModel::setSource(LiveQueryPtr<QList<ClipboardItem>> source)
 {
@@ -86,6 +147,15 @@ QHash<int, QByteArray> ClipListModel::roleNames() const
             {TagsRole, "tags"},
             {LastPastedAtRole, "lastPastedAt"},
             {RecoveryKeyIdRole, "recoveryKeyId"},
-            {LabelRole, "label"},
-            {DisplayTextRole, "displayText"}};
+            {KindLabelRole, "kindLabel"},
+            {KindIconRole, "kindIcon"},
+            {AccentRole, "accent"},
+            {TitleRole, "title"},
+            {BodyRole, "body"},
+            {MaskedTitleRole, "maskedTitle"},
+            {SensitiveRole, "sensitive"},
+            {SourceLineRole, "sourceLine"},
+            {AgeRole, "age"},
+            {ExpiryLabelRole, "expiryLabel"},
+            {ExpiryUrgentRole, "expiryUrgent"}};
 }

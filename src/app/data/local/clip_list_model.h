@@ -4,8 +4,17 @@
 #include "data/local/live_query.h"
 #include "core/records/clipboard_item.h"
 
+#include <QDateTime>
+#include <QPointer>
+
+#include <functional>
+
+class Theme;
+
 // The clips of an observable query as a list model keyed by clip id. Roles carry the record's
-// field names; "type" is the stored kind name, absent values are null.
+// field names ("type" is the stored kind name, absent values are null) and what a card or row
+// shows of the clip: title, body, masked title, kind label and icon, accent, source line, and the
+// age and expiry labels, which follow the shared minute tick.
 class ClipListModel : public KeyedListModel
 {
     Q_OBJECT
@@ -33,8 +42,17 @@ public:
         TagsRole,
         LastPastedAtRole,
         RecoveryKeyIdRole,
-        LabelRole,       // the kind's short label, with the code language where known
-        DisplayTextRole, // the one line a list shows: the text, else the image's file name, else the label
+        KindLabelRole,   // the kind's short label, with the code language where known
+        KindIconRole,    // the kind's icon name
+        AccentRole,      // the kind's accent in the theme's palette (the light one without a theme)
+        TitleRole,
+        BodyRole,        // null when the clip has none
+        MaskedTitleRole,
+        SensitiveRole,   // locked or of a sensitive kind
+        SourceLineRole,
+        AgeRole,         // "5m ago"
+        ExpiryLabelRole, // "Expires in 3 days" for a trashed clip, else empty
+        ExpiryUrgentRole,
     };
 
     explicit ClipListModel(QObject *parent = nullptr);
@@ -46,10 +64,20 @@ public:
     QList<ClipboardItem> items() const;
 
     QHash<int, QByteArray> roleNames() const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+
+    // The palette the accents come from; they change with it.
+    void setTheme(Theme *theme);
+    // The time the age and expiry labels count from (the current time unless set).
+    void setClock(std::function<QDateTime()> now) { now_ = std::move(now); }
 
 protected:
     void reload() override;
 
 private:
+    void refreshRoles(const QList<int> &roles);
+
     LiveQueryPtr<QList<ClipboardItem>> source_;
+    QPointer<Theme> theme_;
+    std::function<QDateTime()> now_ = [] { return QDateTime::currentDateTime(); };
 };
