@@ -84,7 +84,7 @@ int add(const QStringList &args)
         return 0;
     }
     try {
-        AppDatabase database(AppDatabase::defaultPath());
+        AppDatabase database(AppDatabase::defaultPath(), AppDatabase::Use::writingCommand);
         ClipboardDao &dao = database.clipboardDao();
         const ClipboardItem item = TypeDetector::createItem(event).copyWith({.boardId = std::optional<std::optional<QString>>(board)});
         if (!dao.insertItem(item)) {

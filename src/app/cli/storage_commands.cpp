@@ -97,7 +97,7 @@ int list(Output &o, const QStringList &args)
         o.err << "copyloom list: choose one of --board, --pinned and --trash\n";
         return 2;
     }
-    AppDatabase database(AppDatabase::defaultPath());
+    AppDatabase database(AppDatabase::defaultPath(), AppDatabase::Use::readingCommand);
     auto &clips = database.clipboardDao();
     const auto query = board ? database.boardDao().watchItemsByBoard(*board, limit)
                        : pinned ? clips.watchPinnedItems(limit)
@@ -105,7 +105,7 @@ int list(Output &o, const QStringList &args)
                                 : clips.watchAllItems(limit);
     if (query->error())
         throw DatabaseError(query->error()->toStdString());
-    printClips(o, query->value(), asJson);
+    printClips(o, clips.withWholeTexts(query->value()), asJson);
     return 0;
 }
 
@@ -127,8 +127,9 @@ int search(Output &o, const QStringList &args)
         o.err << "usage: copyloom search QUERY [--json]\n";
         return 2;
     }
-    AppDatabase database(AppDatabase::defaultPath());
-    printClips(o, database.clipboardDao().searchItems(*text), asJson);
+    AppDatabase database(AppDatabase::defaultPath(), AppDatabase::Use::readingCommand);
+    auto &clips = database.clipboardDao();
+    printClips(o, clips.withWholeTexts(clips.searchItems(*text)), asJson);
     return 0;
 }
 
@@ -142,7 +143,7 @@ int boards(Output &o, const QStringList &args)
         }
         asJson = true;
     }
-    AppDatabase database(AppDatabase::defaultPath());
+    AppDatabase database(AppDatabase::defaultPath(), AppDatabase::Use::readingCommand);
     auto &dao = database.boardDao();
     const auto all = dao.watchAllBoards();
     const auto counts = dao.watchBoardCounts();

@@ -37,6 +37,10 @@ struct ClipboardItem
     std::optional<QString> tags;
     std::optional<QDateTime> lastPastedAt;
     std::optional<QString> recoveryKeyId;
+    // Set on a summary read for a list whose text was longer than the list reads: textContent
+    // holds only its start. Such a record is never written back (the stores refuse it); read the
+    // clip whole (ClipboardDao::getItemsByIds or withWholeTexts) to copy, show, edit or export it.
+    bool textIsPrefix = false;
 
     struct CreateArgs
     {

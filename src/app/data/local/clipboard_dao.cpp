@@ -6,6 +6,7 @@
 #include "data/local/started_call.h"
 #include "data/local/store_listeners.h"
 
+#include <QFile>
 #include <QHash>
 
 using RecordRows::placeholders;
@@ -54,6 +55,23 @@ std::vector<SqlValue> rowValues(const ClipboardItem &i)
             i.isPinned, i.isVaultItem, i.detectedLanguage, i.colorHex, i.boardId, i.sourceApp, i.sourceUrl,
             i.sourceDetail, i.deletedAt, i.ogTitle, i.ogDescription, i.customTitle, i.tags, i.lastPastedAt,
             i.recoveryKeyId};
+}
+
+// Writes the image of a row about to be inserted; the file goes again when the row is not stored.
+QString saveImageFor(SqlTransaction &transaction, const QByteArray &bytes, const QString &id)
+{
+    const bool replaces = QFile::exists(ImageStorage::pathFor(id));
+    const QString path = ImageStorage::saveImage(bytes, id);
+    if (!replaces)
+        transaction.onRollback([path] { QFile::remove(path); });
+    return path;
+}
+
+// Texts read for a list are only a prefix: writing one back would cut the clip short.
+void refusePartial(const ClipboardItem &item)
+{
+    if (item.textIsPrefix)
+        throw std::logic_error("a clip read for a list holds only the start of its text; read it whole to store it");
 }
 
 void insertRow(SqliteConnection &db, const ClipboardItem &item)
@@ -147,6 +165,29 @@ QList<ClipboardItem> ClipboardDao::searchForQuickSearch(const QString &query)
 QList<ClipboardItem> ClipboardDao::searchActive(const QString &condition, const QString &query,
                                                 const QList<ClipboardItemType> &excludeTypes)
 {
+    const QString trigrams = trigramQuery(query);
+    if (trigrams.isEmpty() || !database_.hasSearchIndex())
+        return search(QStringLiteral("clipboard_items_table"), condition, query, excludeTypes);
+    auto count = database_.connection().prepare(
+        QStringLiteral("SELECT COUNT(*) FROM (SELECT rowid FROM clip_search WHERE clip_search MATCH ? LIMIT ?)"));
+    count.bind({trigrams, searchCandidateLimit + 1});
+    count.next();
+    if (count.firstInteger() > searchCandidateLimit) {
+        // A common text: the newest clips hold the results sooner than reading every candidate.
+        return search(QStringLiteral("clipboard_items_table INDEXED BY clipboard_items_captured_at"), condition, query,
+                      excludeTypes);
+    }
+    return search(QStringLiteral("clipboard_items_table NOT INDEXED"), condition, query, excludeTypes, trigrams);
+}
+
+QList<ClipboardItem> ClipboardDao::searchItemsByScan(const QString &query, const QList<ClipboardItemType> &excludeTypes)
+{
+    return search(QStringLiteral("clipboard_items_table"), QStringLiteral("deleted_at IS NULL AND "), query, excludeTypes);
+}
+
+QList<ClipboardItem> ClipboardDao::search(const QString &from, const QString &condition, const QString &query,
+                                          const QList<ClipboardItemType> &excludeTypes, const QString &candidates)
+{
     const QStringList excluded = typeNames(excludeTypes);
     QString where = condition + searchColumnsMatch;
     std::vector<SqlValue> values{likePattern(query)};
@@ -154,11 +195,47 @@ QList<ClipboardItem> ClipboardDao::searchActive(const QString &condition, const 
         where += QStringLiteral(" AND type NOT IN (%1)").arg(placeholders(excluded.size()));
         values.insert(values.end(), excluded.begin(), excluded.end());
     }
+    if (!candidates.isEmpty()) {
+        where += QStringLiteral(" AND rowid IN (SELECT rowid FROM clip_search WHERE clip_search MATCH ?)");
+        values.emplace_back(candidates);
+    }
+    // Clips captured in the same millisecond keep one order, whichever way they were found.
     return selectClips(database_.connection(),
-                       QStringLiteral("SELECT * FROM clipboard_items_table WHERE %1 ORDER BY captured_at DESC LIMIT %2")
-                           .arg(where)
+                       QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY captured_at DESC, rowid DESC LIMIT %4")
+                           .arg(RecordRows::summaryColumns(), from, where)
                            .arg(searchLimit),
                        values);
+}
+
+QString ClipboardDao::trigramQuery(const QString &query)
+{
+    const QList<uint> points = query.toUcs4();
+    QStringList trigrams;
+    for (qsizetype i = 0; i + 3 <= points.size(); ++i) {
+        QString trigram = QString::fromUcs4(reinterpret_cast<const char32_t *>(points.constData() + i), 3);
+        if (trigram.contains(QChar(0)))
+            return {};
+        trigram.replace(u'"', QStringLiteral("\"\""));
+        trigrams.append(u'"' + trigram + u'"');
+    }
+    trigrams.removeDuplicates();
+    return trigrams.join(QStringLiteral(" AND "));
+}
+
+QList<ClipboardItem> ClipboardDao::withWholeTexts(QList<ClipboardItem> items)
+{
+    auto &db = database_.connection();
+    for (auto &item : items) {
+        if (!item.textIsPrefix)
+            continue;
+        auto row = db.prepare(QStringLiteral("SELECT text_content FROM clipboard_items_table WHERE id = ?"));
+        row.bind({item.id});
+        if (!row.next())
+            throw DatabaseError(QStringLiteral("No clip with id %1").arg(item.id).toStdString());
+        item.textContent = row.optText("text_content");
+        item.textIsPrefix = false;
+    }
+    return items;
 }
 
 QList<ClipboardItem> ClipboardDao::getActiveItemsBySourceApp(const QString &sourceApp)
@@ -250,7 +327,11 @@ bool ClipboardDao::insertItem(const ClipboardItem &item)
 {
     if (!hasPersistableContent(item))
         return false;
+    refusePartial(item);
     auto &db = database_.connection();
+    // The duplicate check and the insert in one write transaction: two connections adding the
+    // same text at once store it once.
+    SqlTransaction transaction(db);
     if (hasText(item)) {
         // IS matches a missing board to a missing board.
         auto duplicate = db.prepare(QStringLiteral("SELECT id FROM clipboard_items_table WHERE deleted_at IS NULL "
@@ -259,14 +340,16 @@ bool ClipboardDao::insertItem(const ClipboardItem &item)
         if (duplicate.next()) {
             db.execute(QStringLiteral("UPDATE clipboard_items_table SET captured_at = ? WHERE id = ?"),
                        {item.capturedAt, duplicate.text("id")});
+            transaction.commit();
             return false;
         }
     }
     ClipboardItem row = item;
     row.deletedAt.reset();
     if (item.imageBytes && !item.imageBytes->isEmpty())
-        row.imagePath = ImageStorage::saveImage(*item.imageBytes, item.id);
+        row.imagePath = saveImageFor(transaction, *item.imageBytes, item.id);
     insertRow(db, row);
+    transaction.commit();
     return true;
 }
 
@@ -274,6 +357,7 @@ void ClipboardDao::upsertRemoteItem(const ClipboardItem &item)
 {
     if (!hasPersistableContent(item))
         return;
+    refusePartial(item);
     ClipboardItem row = item;
     row.imagePath.reset();
     row.isVaultItem = false;
@@ -407,7 +491,7 @@ void ClipboardDao::permanentlyDeleteItems(const QStringList &ids)
     auto &db = database_.connection();
     SqlTransaction transaction(db);
     RecordRows::forEachChunk(ids, [&](const QStringList &chunk) {
-        RecordRows::deleteClipsWhere(db, QStringLiteral("id IN (%1)").arg(placeholders(chunk.size())),
+        RecordRows::deleteClipsWhere(transaction, db, QStringLiteral("id IN (%1)").arg(placeholders(chunk.size())),
                                      RecordRows::values(chunk));
     });
     transaction.commit();
@@ -425,6 +509,7 @@ int ClipboardDao::duplicateItems(const QStringList &ids, const std::optional<QSt
                                    .arg(placeholders(chunk.size())),
                                RecordRows::values(chunk));
     });
+    SqlTransaction transaction(db);
     int copies = 0;
     for (const auto &source : sources) {
         ClipboardItem copy = source.copyWith({.id = newRecordId(),
@@ -437,11 +522,12 @@ int ClipboardDao::duplicateItems(const QStringList &ids, const std::optional<QSt
                                               .recoveryKeyId = std::optional<QString>{}});
         if (source.imagePath) {
             if (const auto bytes = ImageStorage::loadImage(*source.imagePath))
-                copy.imagePath = ImageStorage::saveImage(*bytes, copy.id);
+                copy.imagePath = saveImageFor(transaction, *bytes, copy.id);
         }
         insertRow(db, copy);
         ++copies;
     }
+    transaction.commit();
     return copies;
 }
 
@@ -462,8 +548,10 @@ bool ClipboardDao::moveCaptureTimeForward(const QString &id)
 void ClipboardDao::purgeExpiredTrash()
 {
     const qint64 cutoff = database_.now().toMSecsSinceEpoch() - trashLifetimeSeconds * 1000;
-    RecordRows::deleteClipsWhere(database_.connection(),
-                                 QStringLiteral("deleted_at IS NOT NULL AND deleted_at < ?"), {cutoff});
+    auto &db = database_.connection();
+    SqlTransaction transaction(db);
+    RecordRows::deleteClipsWhere(transaction, db, QStringLiteral("deleted_at IS NOT NULL AND deleted_at < ?"), {cutoff});
+    transaction.commit();
 }
 
 void ClipboardDao::purgeByRetention(RetentionPeriod period)
