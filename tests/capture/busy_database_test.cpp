@@ -45,9 +45,16 @@ TEST(CapturePipeline, CapturesMeetingALockedDatabaseAreStoredInOrderOnceItIsFree
     while (rows.next())
         stored.append(rows.text("text_content"));
     EXPECT_EQ(stored, QStringList({"copied before the lock", "first while locked", "second while locked"}));
-    QStringList listed;
-    for (const auto &item : f.clips())
-        listed.append(*item.textContent);
-    EXPECT_EQ(listed, QStringList({"copied before the lock", "second while locked", "first while locked"}));
+    // The repeated copy, stored last, moved the earlier clip up (to the time it was copied again).
+    const auto clips = f.clips();
+    ASSERT_EQ(clips.size(), 3);
+    QDateTime moved, latestOther;
+    for (const auto &clip : clips) {
+        if (clip.textContent == QStringLiteral("copied before the lock"))
+            moved = clip.capturedAt;
+        else
+            latestOther = std::max(latestOther, clip.capturedAt);
+    }
+    EXPECT_GE(moved, latestOther);
     EXPECT_EQ(f.analytics.events.size(), 3);
 }

@@ -19,7 +19,7 @@ TEST_F(StorageTest, ListsHoldOnlyTheStartOfLongTexts)
         EXPECT_EQ(item.textContent->size(), RecordRows::listTextLength);
         EXPECT_TRUE(item.textIsPrefix);
     }
-    EXPECT_EQ(model.index(0).data(ClipListModel::TextContentRole).toString().size(), RecordRows::listTextLength);
+    EXPECT_EQ(model.index(0).data(ClipListModel::fieldRole("textContent")).toString().size(), RecordRows::listTextLength);
     for (const auto &found : clips().searchItems(QStringLiteral("aaa")))
         EXPECT_TRUE(found.textIsPrefix);
 

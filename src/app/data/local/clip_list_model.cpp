@@ -2,38 +2,30 @@
 
 namespace {
 
+QVariant roleValue(ClipboardItemType type)
+{
+    return ClipboardItemTypes::name(type);
+}
+
 template <typename T>
-QVariant orNull(const std::optional<T> &value)
+QVariant roleValue(const T &value)
+{
+    return QVariant::fromValue(value);
+}
+
+template <typename T>
+QVariant roleValue(const std::optional<T> &value)
 {
     return value ? QVariant::fromValue(*value) : QVariant();
 }
 
 KeyedListModel::Row toRow(const ClipboardItem &i)
 {
-    return {i.id,
-            ClipboardItemTypes::name(i.type),
-            ClipboardItemTypes::index(i.type),
-            orNull(i.textContent),
-            orNull(i.imagePath),
-            orNull(i.imageFileName),
-            i.capturedAt,
-            i.isPinned,
-            i.isVaultItem,
-            orNull(i.detectedLanguage),
-            orNull(i.colorHex),
-            orNull(i.boardId),
-            orNull(i.sourceApp),
-            orNull(i.sourceUrl),
-            orNull(i.sourceDetail),
-            orNull(i.deletedAt),
-            orNull(i.ogTitle),
-            orNull(i.ogDescription),
-            orNull(i.customTitle),
-            orNull(i.tags),
-            orNull(i.lastPastedAt),
-            orNull(i.recoveryKeyId),
-            ClipboardItemTypes::label(i.type, i.detectedLanguage),
-            i.textContent.value_or(i.imageFileName.value_or(ClipboardItemTypes::label(i.type, i.detectedLanguage)))};
+    KeyedListModel::Row row;
+    forEachStoredField(i, [&](const char *, const char *, const auto &field) { row.append(roleValue(field)); });
+    const QString label = ClipboardItemTypes::label(i.type, i.detectedLanguage);
+    row << ClipboardItemTypes::index(i.type) << label << i.textContent.value_or(i.imageFileName.value_or(label));
+    return row;
 }
 
 } // namespace
@@ -64,28 +56,11 @@ void ClipListModel::reload()
 
 QHash<int, QByteArray> ClipListModel::roleNames() const
 {
-    return {{IdRole, "id"},
-            {TypeRole, "type"},
-            {TypeIndexRole, "typeIndex"},
-            {TextContentRole, "textContent"},
-            {ImagePathRole, "imagePath"},
-            {ImageFileNameRole, "imageFileName"},
-            {CapturedAtRole, "capturedAt"},
-            {IsPinnedRole, "isPinned"},
-            {IsVaultItemRole, "isVaultItem"},
-            {DetectedLanguageRole, "detectedLanguage"},
-            {ColorHexRole, "colorHex"},
-            {BoardIdRole, "boardId"},
-            {SourceAppRole, "sourceApp"},
-            {SourceUrlRole, "sourceUrl"},
-            {SourceDetailRole, "sourceDetail"},
-            {DeletedAtRole, "deletedAt"},
-            {OgTitleRole, "ogTitle"},
-            {OgDescriptionRole, "ogDescription"},
-            {CustomTitleRole, "customTitle"},
-            {TagsRole, "tags"},
-            {LastPastedAtRole, "lastPastedAt"},
-            {RecoveryKeyIdRole, "recoveryKeyId"},
-            {LabelRole, "label"},
-            {DisplayTextRole, "displayText"}};
+    QHash<int, QByteArray> names;
+    for (const auto &column : clipColumns)
+        names.insert(fieldRole(column.member), column.member);
+    names.insert(TypeIndexRole, "typeIndex");
+    names.insert(LabelRole, "label");
+    names.insert(DisplayTextRole, "displayText");
+    return names;
 }

@@ -44,19 +44,6 @@ bool hasPersistableContent(const ClipboardItem &item)
     return (item.imageBytes && !item.imageBytes->isEmpty()) || hasText(item);
 }
 
-const QString insertColumns = QStringLiteral(
-    "id, type, text_content, image_path, image_file_name, captured_at, is_pinned, is_vault_item, "
-    "detected_language, color_hex, board_id, source_app, source_url, source_detail, deleted_at, og_title, "
-    "og_description, custom_title, tags, last_pasted_at, recovery_key_id");
-
-std::vector<SqlValue> rowValues(const ClipboardItem &i)
-{
-    return {i.id, ClipboardItemTypes::name(i.type), i.textContent, i.imagePath, i.imageFileName, i.capturedAt,
-            i.isPinned, i.isVaultItem, i.detectedLanguage, i.colorHex, i.boardId, i.sourceApp, i.sourceUrl,
-            i.sourceDetail, i.deletedAt, i.ogTitle, i.ogDescription, i.customTitle, i.tags, i.lastPastedAt,
-            i.recoveryKeyId};
-}
-
 // Writes the image of a row about to be inserted; the file goes again when the row is not stored.
 QString saveImageFor(SqlTransaction &transaction, const QByteArray &bytes, const QString &id)
 {
@@ -77,8 +64,8 @@ void refusePartial(const ClipboardItem &item)
 void insertRow(SqliteConnection &db, const ClipboardItem &item)
 {
     db.execute(QStringLiteral("INSERT INTO clipboard_items_table (%1) VALUES (%2)")
-                   .arg(insertColumns, placeholders(21)),
-               rowValues(item));
+                   .arg(RecordRows::columnList(), placeholders(qsizetype(std::size(clipColumns)))),
+               RecordRows::rowValues(item));
 }
 
 } // namespace
@@ -362,19 +349,24 @@ void ClipboardDao::upsertRemoteItem(const ClipboardItem &item)
     row.imagePath.reset();
     row.isVaultItem = false;
     row.recoveryKeyId.reset();
+    // A clip from another computer replaces every field but those that stay on this one: where it
+    // sits in the trash, its image file, its vault state and its recovery key.
+    QStringList updates;
+    for (const auto &column : clipColumns) {
+        const QLatin1String name(column.name);
+        if (name == "id" || name == "deleted_at" || name == "recovery_key_id")
+            continue;
+        if (name == "image_path")
+            updates.append(QStringLiteral("image_path = NULL"));
+        else if (name == "is_vault_item")
+            updates.append(QStringLiteral("is_vault_item = 0"));
+        else
+            updates.append(QStringLiteral("%1 = excluded.%1").arg(name));
+    }
     database_.connection().execute(
-        QStringLiteral("INSERT INTO clipboard_items_table (%1) VALUES (%2) ON CONFLICT(id) DO UPDATE SET "
-                       "type = excluded.type, text_content = excluded.text_content, image_path = NULL, "
-                       "image_file_name = excluded.image_file_name, captured_at = excluded.captured_at, "
-                       "is_pinned = excluded.is_pinned, is_vault_item = 0, "
-                       "detected_language = excluded.detected_language, color_hex = excluded.color_hex, "
-                       "board_id = excluded.board_id, source_app = excluded.source_app, "
-                       "source_url = excluded.source_url, source_detail = excluded.source_detail, "
-                       "og_title = excluded.og_title, og_description = excluded.og_description, "
-                       "custom_title = excluded.custom_title, tags = excluded.tags, "
-                       "last_pasted_at = excluded.last_pasted_at")
-            .arg(insertColumns, placeholders(21)),
-        rowValues(row));
+        QStringLiteral("INSERT INTO clipboard_items_table (%1) VALUES (%2) ON CONFLICT(id) DO UPDATE SET %3")
+            .arg(RecordRows::columnList(), placeholders(qsizetype(std::size(clipColumns))), updates.join(QStringLiteral(", "))),
+        RecordRows::rowValues(row));
 }
 
 void ClipboardDao::updateOgData(const QString &id, const std::optional<QString> &title,

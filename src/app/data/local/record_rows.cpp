@@ -27,47 +27,92 @@ bool cutToListLength(QString &text)
 
 QString summaryColumns()
 {
-    return QStringLiteral("id, type, substr(text_content, 1, %1) AS text_prefix, image_path, image_file_name, "
-                          "captured_at, is_pinned, is_vault_item, detected_language, color_hex, board_id, source_app, "
-                          "source_url, source_detail, deleted_at, og_title, og_description, custom_title, tags, "
-                          "last_pasted_at, recovery_key_id")
-        .arg(listTextLength + 1);
+    QStringList columns;
+    for (const auto &column : clipColumns) {
+        columns.append(column.name == std::string_view("text_content")
+                           ? QStringLiteral("substr(text_content, 1, %1) AS text_prefix").arg(listTextLength + 1)
+                           : QLatin1String(column.name));
+    }
+    return columns.join(QStringLiteral(", "));
 }
+
+QString columnList()
+{
+    QStringList columns;
+    for (const auto &column : clipColumns)
+        columns.append(QLatin1String(column.name));
+    return columns.join(QStringLiteral(", "));
+}
+
+namespace {
+
+void readColumn(const SqlStatement &row, const char *column, QString &field)
+{
+    field = row.text(column);
+}
+
+void readColumn(const SqlStatement &row, const char *column, std::optional<QString> &field)
+{
+    field = row.optText(column);
+}
+
+void readColumn(const SqlStatement &row, const char *column, QDateTime &field)
+{
+    field = row.dateTime(column);
+}
+
+void readColumn(const SqlStatement &row, const char *column, std::optional<QDateTime> &field)
+{
+    field = row.optDateTime(column);
+}
+
+void readColumn(const SqlStatement &row, const char *column, bool &field)
+{
+    field = row.integer(column) != 0;
+}
+
+void readColumn(const SqlStatement &row, const char *column, ClipboardItemType &field)
+{
+    const QString name = row.text(column);
+    const auto type = ClipboardItemTypes::fromName(name);
+    if (!type)
+        throw DatabaseError(QStringLiteral("Unknown clip kind \"%1\"").arg(name).toStdString());
+    field = *type;
+}
+
+SqlValue sqlValue(ClipboardItemType type)
+{
+    return ClipboardItemTypes::name(type);
+}
+
+template <typename T>
+SqlValue sqlValue(const T &field)
+{
+    return SqlValue(field);
+}
+
+} // namespace
 
 ClipboardItem readClip(const SqlStatement &row)
 {
-    const QString typeName = row.text("type");
-    const auto type = ClipboardItemTypes::fromName(typeName);
-    if (!type)
-        throw DatabaseError(QStringLiteral("Unknown clip kind \"%1\"").arg(typeName).toStdString());
     ClipboardItem item;
-    item.id = row.text("id");
-    item.type = *type;
-    if (row.hasColumn("text_prefix")) {
+    const bool summary = row.hasColumn("text_prefix");
+    forEachStoredField(item, [&](const char *, const char *column, auto &field) {
+        if (!(summary && column == std::string_view("text_content")))
+            readColumn(row, column, field);
+    });
+    if (summary) {
         item.textContent = row.optText("text_prefix");
         item.textIsPrefix = item.textContent && cutToListLength(*item.textContent);
-    } else {
-        item.textContent = row.optText("text_content");
     }
-    item.imagePath = row.optText("image_path");
-    item.imageFileName = row.optText("image_file_name");
-    item.capturedAt = row.dateTime("captured_at");
-    item.isPinned = row.integer("is_pinned") != 0;
-    item.isVaultItem = row.integer("is_vault_item") != 0;
-    item.detectedLanguage = row.optText("detected_language");
-    item.colorHex = row.optText("color_hex");
-    item.boardId = row.optText("board_id");
-    item.sourceApp = row.optText("source_app");
-    item.sourceUrl = row.optText("source_url");
-    item.sourceDetail = row.optText("source_detail");
-    item.deletedAt = row.optDateTime("deleted_at");
-    item.ogTitle = row.optText("og_title");
-    item.ogDescription = row.optText("og_description");
-    item.customTitle = row.optText("custom_title");
-    item.tags = row.optText("tags");
-    item.lastPastedAt = row.optDateTime("last_pasted_at");
-    item.recoveryKeyId = row.optText("recovery_key_id");
     return item;
+}
+
+std::vector<SqlValue> rowValues(const ClipboardItem &item)
+{
+    std::vector<SqlValue> values;
+    forEachStoredField(item, [&](const char *, const char *, const auto &field) { values.push_back(sqlValue(field)); });
+    return values;
 }
 
 Board readBoard(const SqlStatement &row)

@@ -20,6 +20,10 @@ inline constexpr int listTextLength = 2000;
 // The select list of a clip summary: every column, the text as "text_prefix".
 QString summaryColumns();
 
+// Every column of the clip table, in table order, and the values of a clip for them.
+QString columnList();
+std::vector<SqlValue> rowValues(const ClipboardItem &item);
+
 // A whole clip from a row of all columns, or a summary from a row of summaryColumns().
 ClipboardItem readClip(const SqlStatement &row);
 Board readBoard(const SqlStatement &row);

@@ -1,5 +1,6 @@
 #include "data/local/schema.h"
 
+#include "core/records/clip_fields.h"
 #include "data/local/sqlite_connection.h"
 
 #include <algorithm>
@@ -20,29 +21,12 @@ const char *const clipsTable = "clipboard_items_table";
 const char *const boardsTable = "boards_table";
 
 // In the order of a new file's table.
-constexpr std::array clipColumns{
-    Column{"id", "TEXT NOT NULL", 1},
-    Column{"type", "TEXT NOT NULL", 1},
-    Column{"text_content", "TEXT NULL", 1},
-    Column{"image_path", "TEXT NULL", 1},
-    Column{"image_file_name", "TEXT NULL", 9},
-    Column{"captured_at", "INTEGER NOT NULL", 1},
-    Column{"is_pinned", R"(INTEGER NOT NULL DEFAULT 0 CHECK ("is_pinned" IN (0, 1)))", 1},
-    Column{"is_vault_item", R"(INTEGER NOT NULL DEFAULT 0 CHECK ("is_vault_item" IN (0, 1)))", 1},
-    Column{"detected_language", "TEXT NULL", 1},
-    Column{"color_hex", "TEXT NULL", 1},
-    Column{"board_id", "TEXT NULL", 2},
-    Column{"source_app", "TEXT NULL", 3},
-    Column{"source_url", "TEXT NULL", 3},
-    Column{"source_detail", "TEXT NULL", 4},
-    Column{"deleted_at", "INTEGER NULL", 5},
-    Column{"og_title", "TEXT NULL", 6},
-    Column{"og_description", "TEXT NULL", 6},
-    Column{"custom_title", "TEXT NULL", 7},
-    Column{"tags", "TEXT NULL", 7},
-    Column{"last_pasted_at", "INTEGER NULL", 10},
-    Column{"recovery_key_id", "TEXT NULL", 11},
-};
+constexpr auto clipColumns = [] {
+    std::array<Column, std::size(::clipColumns)> columns{};
+    for (size_t i = 0; i < columns.size(); ++i)
+        columns[i] = Column{::clipColumns[i].name, ::clipColumns[i].declaration, ::clipColumns[i].since};
+    return columns;
+}();
 
 constexpr std::array boardColumns{
     Column{"id", "TEXT NOT NULL", 2},
