@@ -82,7 +82,7 @@ int addCommand(const ParsedCommand &command)
         commandErr() << "copyloom add: skipped: shorter than 4 characters" << Qt::endl;
         return ExitCode::ok;
     }
-    AppDatabase database(AppDatabase::defaultPath());
+    AppDatabase database(AppDatabase::defaultPath(), AppDatabase::Use::writingCommand);
     const auto board = command.value(QStringLiteral("--board"));
     if (board && !boardExists(database, *board))
         return command.fail(QStringLiteral("no board has the id \"%1\" (copyloom boards shows the ids)").arg(*board));

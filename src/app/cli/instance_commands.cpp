@@ -20,7 +20,7 @@ std::optional<ClipboardItem> findClip(const ParsedCommand &command, AppDatabase 
 
 int setPinned(const ParsedCommand &command, bool pinned)
 {
-    AppDatabase database(AppDatabase::defaultPath());
+    AppDatabase database(AppDatabase::defaultPath(), AppDatabase::Use::writingCommand);
     const auto clip = findClip(command, database);
     if (!clip)
         return ExitCode::failure;
@@ -53,7 +53,7 @@ int copyCommand(const ParsedCommand &command)
 
 int deleteCommand(const ParsedCommand &command)
 {
-    AppDatabase database(AppDatabase::defaultPath());
+    AppDatabase database(AppDatabase::defaultPath(), AppDatabase::Use::writingCommand);
     const auto clip = findClip(command, database);
     if (!clip)
         return ExitCode::failure;

@@ -83,13 +83,13 @@ int listCommand(const ParsedCommand &command)
     const bool trash = command.has(QStringLiteral("--trash"));
     if (int(board.has_value()) + int(pinned) + int(trash) > 1)
         return command.fail(QStringLiteral("choose one of --board, --pinned and --trash"), ExitCode::usage);
-    AppDatabase database(AppDatabase::defaultPath());
+    AppDatabase database(AppDatabase::defaultPath(), AppDatabase::Use::readingCommand);
     auto &clips = database.clipboardDao();
     const auto query = board ? database.boardDao().watchItemsByBoard(*board, *limit)
                        : pinned ? clips.watchPinnedItems(*limit)
                        : trash  ? clips.watchTrashedItems(*limit)
                                 : clips.watchAllItems(*limit);
-    printClips(valueOf(query), command.has(QStringLiteral("--json")));
+    printClips(clips.withWholeTexts(valueOf(query)), command.has(QStringLiteral("--json")));
     return ExitCode::ok;
 }
 
@@ -98,13 +98,14 @@ int searchCommand(const ParsedCommand &command)
     const auto limit = limitOption(command, ClipboardDao::searchLimit, ClipboardDao::searchLimit);
     if (!limit)
         return ExitCode::usage;
-    AppDatabase database(AppDatabase::defaultPath());
-    QList<ClipboardItem> found = database.clipboardDao().searchItems(command.arguments.first());
+    AppDatabase database(AppDatabase::defaultPath(), AppDatabase::Use::readingCommand);
+    auto &clips = database.clipboardDao();
+    QList<ClipboardItem> found = clips.searchItems(command.arguments.first());
     // The store gives at most searchLimit matches; one more than asked for shows that some were left out.
     const bool cut = found.size() > *limit || found.size() == ClipboardDao::searchLimit;
     if (found.size() > *limit)
         found.resize(*limit);
-    printClips(found, command.has(QStringLiteral("--json")));
+    printClips(clips.withWholeTexts(found), command.has(QStringLiteral("--json")));
     commandOut().flush();
     if (cut)
         commandErr() << "copyloom search: showing the newest " << found.size()
@@ -118,7 +119,7 @@ int createBoard(const ParsedCommand &command, const QString &name)
 {
     if (name.trimmed().isEmpty())
         return command.fail(QStringLiteral("a board needs a name that is not blank"), ExitCode::usage);
-    AppDatabase database(AppDatabase::defaultPath());
+    AppDatabase database(AppDatabase::defaultPath(), AppDatabase::Use::writingCommand);
     const Board board = database.boardDao().createBoardWithAvailableName(name);
     if (command.has(QStringLiteral("--json")))
         commandOut() << QJsonDocument(boardJson(board)).toJson(QJsonDocument::Indented);
@@ -139,7 +140,7 @@ int boardsCommand(const ParsedCommand &command)
                                 ExitCode::usage);
         return createBoard(command, command.arguments[1]);
     }
-    AppDatabase database(AppDatabase::defaultPath());
+    AppDatabase database(AppDatabase::defaultPath(), AppDatabase::Use::readingCommand);
     auto &dao = database.boardDao();
     const auto boardsQuery = dao.watchAllBoards();
     const auto countsQuery = dao.watchBoardCounts();

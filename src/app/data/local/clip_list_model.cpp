@@ -7,47 +7,40 @@
 
 namespace {
 
+QVariant roleValue(ClipboardItemType type)
+{
+    return ClipboardItemTypes::name(type);
+}
+
 template <typename T>
-QVariant orNull(const std::optional<T> &value)
+QVariant roleValue(const T &value)
+{
+    return QVariant::fromValue(value);
+}
+
+template <typename T>
+QVariant roleValue(const std::optional<T> &value)
 {
     return value ? QVariant::fromValue(*value) : QVariant();
 }
 
 KeyedListModel::Row toRow(const ClipboardItem &i)
 {
-    return {i.id,
-            ClipboardItemTypes::name(i.type),
-            ClipboardItemTypes::index(i.type),
-            orNull(i.textContent),
-            orNull(i.imagePath),
-            orNull(i.imageFileName),
-            i.capturedAt,
-            i.isPinned,
-            i.isVaultItem,
-            orNull(i.detectedLanguage),
-            orNull(i.colorHex),
-            orNull(i.boardId),
-            orNull(i.sourceApp),
-            orNull(i.sourceUrl),
-            orNull(i.sourceDetail),
-            orNull(i.deletedAt),
-            orNull(i.ogTitle),
-            orNull(i.ogDescription),
-            orNull(i.customTitle),
-            orNull(i.tags),
-            orNull(i.lastPastedAt),
-            orNull(i.recoveryKeyId),
-            ClipboardItemTypes::label(i.type, i.detectedLanguage),
-            ClipKinds::iconName(i.type),
-            QVariant(), // accent: from the theme when asked
-            ClipDisplay::title(i),
-            orNull(ClipDisplay::body(i)),
-            ClipDisplay::maskedTitle(i),
-            ClipDisplay::isSensitive(i),
-            ClipDisplay::sourceLine(i),
-            QVariant(), // age, expiry: from the clock when asked
-            QVariant(),
-            QVariant()};
+    KeyedListModel::Row row;
+    forEachStoredField(i, [&](const char *, const char *, const auto &field) { row.append(roleValue(field)); });
+    row << ClipboardItemTypes::index(i.type)
+        << ClipboardItemTypes::label(i.type, i.detectedLanguage)
+        << ClipKinds::iconName(i.type)
+        << QVariant() // accent: from the theme when asked
+        << ClipDisplay::title(i)
+        << roleValue(ClipDisplay::body(i))
+        << ClipDisplay::maskedTitle(i)
+        << ClipDisplay::isSensitive(i)
+        << ClipDisplay::sourceLine(i)
+        << QVariant() // age, expiry: from the clock when asked
+        << QVariant()
+        << QVariant();
+    return row;
 }
 
 } // namespace
@@ -125,37 +118,20 @@ void ClipListModel::reload()
 
 QHash<int, QByteArray> ClipListModel::roleNames() const
 {
-    return {{IdRole, "id"},
-            {TypeRole, "type"},
-            {TypeIndexRole, "typeIndex"},
-            {TextContentRole, "textContent"},
-            {ImagePathRole, "imagePath"},
-            {ImageFileNameRole, "imageFileName"},
-            {CapturedAtRole, "capturedAt"},
-            {IsPinnedRole, "isPinned"},
-            {IsVaultItemRole, "isVaultItem"},
-            {DetectedLanguageRole, "detectedLanguage"},
-            {ColorHexRole, "colorHex"},
-            {BoardIdRole, "boardId"},
-            {SourceAppRole, "sourceApp"},
-            {SourceUrlRole, "sourceUrl"},
-            {SourceDetailRole, "sourceDetail"},
-            {DeletedAtRole, "deletedAt"},
-            {OgTitleRole, "ogTitle"},
-            {OgDescriptionRole, "ogDescription"},
-            {CustomTitleRole, "customTitle"},
-            {TagsRole, "tags"},
-            {LastPastedAtRole, "lastPastedAt"},
-            {RecoveryKeyIdRole, "recoveryKeyId"},
-            {KindLabelRole, "kindLabel"},
-            {KindIconRole, "kindIcon"},
-            {AccentRole, "accent"},
-            {TitleRole, "title"},
-            {BodyRole, "body"},
-            {MaskedTitleRole, "maskedTitle"},
-            {SensitiveRole, "sensitive"},
-            {SourceLineRole, "sourceLine"},
-            {AgeRole, "age"},
-            {ExpiryLabelRole, "expiryLabel"},
-            {ExpiryUrgentRole, "expiryUrgent"}};
+    QHash<int, QByteArray> names;
+    for (const auto &column : clipColumns)
+        names.insert(fieldRole(column.member), column.member);
+    names.insert(TypeIndexRole, "typeIndex");
+    names.insert(KindLabelRole, "kindLabel");
+    names.insert(KindIconRole, "kindIcon");
+    names.insert(AccentRole, "accent");
+    names.insert(TitleRole, "title");
+    names.insert(BodyRole, "body");
+    names.insert(MaskedTitleRole, "maskedTitle");
+    names.insert(SensitiveRole, "sensitive");
+    names.insert(SourceLineRole, "sourceLine");
+    names.insert(AgeRole, "age");
+    names.insert(ExpiryLabelRole, "expiryLabel");
+    names.insert(ExpiryUrgentRole, "expiryUrgent");
+    return names;
 }

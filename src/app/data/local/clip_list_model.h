@@ -2,6 +2,9 @@
 
 #include "data/local/keyed_list_model.h"
 #include "data/local/live_query.h"
+
+#include <stdexcept>
+#include <string_view>
 #include "core/records/clipboard_item.h"
 
 #include <QDateTime>
@@ -19,29 +22,11 @@ class ClipListModel : public KeyedListModel
 {
     Q_OBJECT
 public:
+    // One role for each stored field of the record, named and ordered as in clip_fields.h, then
+    // the roles computed from the record.
     enum Role {
-        IdRole = Qt::UserRole + 1,
-        TypeRole,
-        TypeIndexRole,
-        TextContentRole,
-        ImagePathRole,
-        ImageFileNameRole,
-        CapturedAtRole,
-        IsPinnedRole,
-        IsVaultItemRole,
-        DetectedLanguageRole,
-        ColorHexRole,
-        BoardIdRole,
-        SourceAppRole,
-        SourceUrlRole,
-        SourceDetailRole,
-        DeletedAtRole,
-        OgTitleRole,
-        OgDescriptionRole,
-        CustomTitleRole,
-        TagsRole,
-        LastPastedAtRole,
-        RecoveryKeyIdRole,
+        FirstFieldRole = Qt::UserRole + 1,
+        TypeIndexRole = FirstFieldRole + int(std::size(clipColumns)),
         KindLabelRole,   // the kind's short label, with the code language where known
         KindIconRole,    // the kind's icon name
         AccentRole,      // the kind's accent in the theme's palette (the light one without a theme)
@@ -54,6 +39,17 @@ public:
         ExpiryLabelRole, // "Expires in 3 days" for a trashed clip, else empty
         ExpiryUrgentRole,
     };
+    // The role of a record field, by its member name ("textContent").
+    static constexpr int fieldRole(std::string_view member)
+    {
+        for (size_t i = 0; i < std::size(clipColumns); ++i) {
+            if (member == clipColumns[i].member)
+                return FirstFieldRole + int(i);
+        }
+        throw std::invalid_argument("no such clip field");
+    }
+    static constexpr int CapturedAtRole = fieldRole("capturedAt");
+    static constexpr int DeletedAtRole = fieldRole("deletedAt");
 
     explicit ClipListModel(QObject *parent = nullptr);
 
