@@ -54,3 +54,17 @@ void MainWindow::refreshPanel()
     bridge::MethodChannel(panelEngine().messenger(), bridge::Messenger::Side::Host, QStringLiteral("com.snipwell/panel"))
         .invokeMethod(QStringLiteral("refresh"));
 }
+
+void MainWindow::copyClip(const QString &id, std::function<void(const QString &error)> done)
+{
+    auto channel = std::make_shared<bridge::MethodChannel>(mainEngine().messenger(), bridge::Messenger::Side::Host,
+                                                          QStringLiteral("com.snipwell/commands"));
+    channel->invokeMethod(QStringLiteral("copyItem"), id, [channel, done = std::move(done)](const bridge::MethodResult &result) {
+        if (result.isSuccess())
+            done({});
+        else if (result.isError())
+            done(result.message);
+        else
+            done(QStringLiteral("the app has not finished starting"));
+    });
+}

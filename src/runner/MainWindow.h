@@ -4,6 +4,7 @@
 
 #include <QObject>
 
+#include <functional>
 #include <memory>
 
 class ClipboardChannel;
@@ -26,6 +27,9 @@ public:
     void bringToFront();
     // Tells both engines to reload their lists (after a headless command changed the data).
     void refreshLists();
+    // Asks the main engine to put a stored clip back on the clipboard, as the dashboard's copy
+    // does; done gets an empty text, or what went wrong.
+    void copyClip(const QString &id, std::function<void(const QString &error)> done);
 
 private:
     void refreshPanel();

@@ -1,8 +1,33 @@
 #include "AppDelegate.h"
+#include "platform/ProcessLifecycle.h"
 
 #include "bridge/entries.h"
 
 #include <QApplication>
+
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+int runApp(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("copyloom"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Copyloom"));
+    QApplication::setDesktopFileName(QStringLiteral("copyloom"));
+    QApplication::setApplicationVersion(QStringLiteral(COPYLOOM_VERSION));
+    QApplication::setQuitOnLastWindowClosed(false);
+    ProcessLifecycle::quitOnTerminationSignals();
+
+    AppDelegate delegate({.runMain = copyloom::entries::main, .runPanel = copyloom::entries::panelMain});
+    if (const auto exitCode = delegate.claimInstance())
+        return *exitCode; // another instance runs and was asked to come to the front
+    delegate.start();
+    return QApplication::exec();
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -11,16 +36,20 @@ int main(int argc, char **argv)
     if (commandResult >= 0)
         return commandResult;
 
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("copyloom"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Copyloom"));
-    QApplication::setDesktopFileName(QStringLiteral("copyloom"));
-    QApplication::setApplicationVersion(QStringLiteral(COPYLOOM_VERSION));
-    QApplication::setQuitOnLastWindowClosed(false);
+    if (!ProcessLifecycle::hasGraphicalSession(argc, argv)) {
+        std::fputs("copyloom: the app needs a graphical session, and no display answers (is DISPLAY set?).\n"
+                   "The commands work without one: copyloom --help lists them.\n",
+                   stderr);
+        return 1;
+    }
 
-    AppDelegate delegate({.runMain = copyloom::entries::main, .runPanel = copyloom::entries::panelMain});
-    if (!delegate.claimInstance())
-        return 0; // the running instance was asked to come to the front
-    delegate.start();
-    return QApplication::exec();
+    // QApplication takes its own options out of argv: a restart gets the arguments as given.
+    std::vector<char *> arguments(argv, argv + argc + 1);
+    const int exitCode = runApp(argc, argv);
+    if (exitCode == copyloom::entries::restartExitCode) {
+        ProcessLifecycle::restart(arguments.data());
+        std::perror("copyloom: could not start afresh");
+        return 1;
+    }
+    return exitCode;
 }

@@ -1,7 +1,7 @@
 #include "bridge/preferences_file.h"
 #include "bridge/preferences_location.h"
-#include "features/settings/preference_keys.h"
-#include "features/settings/preferences_store.h"
+#include "core/preferences/preference_keys.h"
+#include "core/preferences/preferences_store.h"
 
 #include "stream_capture.h"
 

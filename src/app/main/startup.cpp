@@ -11,7 +11,9 @@
 #include "core/preferences/preferences_store.h"
 #include "features/settings/retention_period_notifier.h"
 #include "features/shell/dashboard_shell.h"
+#include "features/shell/services/command_channel.h"
 #include "main/root_view.h"
+#include "main/startup_failure_view.h"
 #include "main/window_manager.h"
 
 #include <QCoroTask>
@@ -58,6 +60,7 @@ QCoro::Task<> mainStartup(bridge::Engine &engine)
 
     state::Scope &scope = state::Scope::of(engine);
     scope.overrideUnowned(appDatabaseProvider, database);
+    new CommandChannel(engine.messenger(), database->clipboardDao(), &scope);
     loadRootView(engine, RootView::dashboard);
     new DashboardShell(scope, engine.window(), &scope);
     windowManager.showAndFocus();
@@ -77,8 +80,10 @@ QCoro::Task<> panelStartup(bridge::Engine &engine)
 
 void startMainEngine(bridge::Engine &engine)
 {
-    mainStartup(engine).then([] {}, [](const std::exception &e) {
-        Logger::error(QStringLiteral("Main"), QStringLiteral("start-up failed"), QString::fromUtf8(e.what()));
+    // A failure before the dashboard shows gets a window of its own: the process never runs on
+    // unseen, and a second launch brings that window to the front.
+    mainStartup(engine).then([] {}, [&engine](const std::exception &e) {
+        StartupFailureView::show(engine, StartupFailure::diagnose(QString::fromUtf8(e.what())));
     });
 }
 
