@@ -78,12 +78,12 @@ QVariant ClipListModel::data(const QModelIndex &index, int role) const
         return palette.kindAccents[std::size_t(kind)];
     }
     case AgeRole: {
-        const QDateTime captured = KeyedListModel::data(index, CapturedAtRole).toDateTime();
+        const QDateTime captured = KeyedListModel::data(index, fieldRole("capturedAt")).toDateTime();
         return captured.isValid() ? QVariant(ClipDisplay::timeAgo(captured, now_())) : QVariant();
     }
     case ExpiryLabelRole:
     case ExpiryUrgentRole: {
-        const QDateTime deleted = KeyedListModel::data(index, DeletedAtRole).toDateTime();
+        const QDateTime deleted = KeyedListModel::data(index, fieldRole("deletedAt")).toDateTime();
         if (!deleted.isValid())
             return role == ExpiryLabelRole ? QVariant(QString()) : QVariant(false);
         const auto expiry = ClipDisplay::expiry(deleted, now_());

@@ -48,8 +48,6 @@ public:
         }
         throw std::invalid_argument("no such clip field");
     }
-    static constexpr int CapturedAtRole = fieldRole("capturedAt");
-    static constexpr int DeletedAtRole = fieldRole("deletedAt");
 
     explicit ClipListModel(QObject *parent = nullptr);
 
