@@ -36,30 +36,6 @@ int runApp(int argc, char **argv)
 
 } // namespace
 
-#include <cstdio>
-#include <vector>
-
-namespace {
-
-int runApp(int argc, char **argv)
-{
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("copyloom"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Copyloom"));
-    QApplication::setDesktopFileName(QStringLiteral("copyloom"));
-    QApplication::setApplicationVersion(QStringLiteral(COPYLOOM_VERSION));
-    QApplication::setQuitOnLastWindowClosed(false);
-    ProcessLifecycle::quitOnTerminationSignals();
-
-    AppDelegate delegate({.runMain = copyloom::entries::main, .runPanel = copyloom::entries::panelMain});
-    if (const auto exitCode = delegate.claimInstance())
-        return *exitCode; // another instance runs and was asked to come to the front
-    delegate.start();
-    return QApplication::exec();
-}
-
-} // namespace
-
 int main(int argc, char **argv)
 {
     // Headless commands (and --help, --version) run without a display.
