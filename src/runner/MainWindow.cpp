@@ -26,9 +26,10 @@ MainWindow::MainWindow(const AppEntries &entries, QObject *parent) : QObject(par
     for (QQuickWindow *w : {main_->window(), panel_->window()}) {
         w->setPersistentSceneGraph(false);
         w->setPersistentGraphics(false);
-        connect(w, &QWindow::visibleChanged, w, [w](bool visible) {
-            if (!visible)
-                w->releaseResources();
+        connect(w, &QWindow::visibleChanged, w, [window = static_cast<QWindow *>(w)](bool visible) {
+            // A window being destroyed is hidden by ~QWindow, when it is no longer a QQuickWindow.
+            if (auto *quick = qobject_cast<QQuickWindow *>(window); quick && !visible)
+                quick->releaseResources();
         });
     }
     launchAtLogin_ = std::make_unique<LaunchAtLoginChannel>(main_->engine().messenger());
