@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cli/command_spec.h"
+#include "cli/command_syntax.h"
 
 // Headless classification of texts:
 //   classify [TEXT]     the text, or standard input when TEXT is absent; prints one JSON object

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cli/command_spec.h"
+#include "cli/command_syntax.h"
 
 // Commands on one stored clip, given by its id (as `list` shows it):
 //   copy ID              the running instance puts the clip back on the clipboard

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cli/command_spec.h"
+#include "cli/command_syntax.h"
 
 // Headless commands over the user's clip database (opening it upgrades an older file):
 //   list [--limit N] [--board ID | --pinned | --trash] [--json]

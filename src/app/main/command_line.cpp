@@ -2,7 +2,7 @@
 
 #include "cli/capture_commands.h"
 #include "cli/classify_command.h"
-#include "cli/command_spec.h"
+#include "cli/command_syntax.h"
 #include "cli/instance_commands.h"
 #include "cli/storage_commands.h"
 
@@ -13,16 +13,16 @@
 
 namespace {
 
-OptionSpec jsonOption(const QString &what)
+OptionSyntax jsonOption(const QString &what)
 {
     return {QStringLiteral("--json"), QString(), QStringLiteral("print ") + what + QStringLiteral(" as JSON")};
 }
 
-const OptionSpec limitOption{QStringLiteral("--limit"), QStringLiteral("N"), QStringLiteral("at most N clips")};
+const OptionSyntax limitOption{QStringLiteral("--limit"), QStringLiteral("N"), QStringLiteral("at most N clips")};
 
-const std::vector<CommandSpec> &commands()
+const std::vector<CommandSyntax> &commands()
 {
-    static const std::vector<CommandSpec> all = {
+    static const std::vector<CommandSyntax> all = {
         {"classify", "[TEXT]", "Print the kind of a text (standard input when TEXT is absent) as JSON.",
          "--batch reads one JSON string per line and prints one result per line.",
          {{"--batch", {}, "classify each line of standard input"}, {"--json", {}, "accepted; the output is always JSON"}},

@@ -1,4 +1,4 @@
-#include "cli/command_spec.h"
+#include "cli/command_syntax.h"
 
 #include <cstdio>
 
@@ -23,11 +23,11 @@ std::optional<QString> ParsedCommand::value(const QString &option) const
 int ParsedCommand::fail(const QString &message, int code) const
 {
     commandOut().flush();
-    commandErr() << "copyloom " << spec->name << ": " << message << Qt::endl;
+    commandErr() << "copyloom " << syntax->name << ": " << message << Qt::endl;
     return code;
 }
 
-QString CommandSpec::synopsis() const
+QString CommandSyntax::synopsis() const
 {
     QString text = name;
     for (const auto &option : options)
@@ -37,13 +37,13 @@ QString CommandSpec::synopsis() const
     return text;
 }
 
-QString CommandSpec::help() const
+QString CommandSyntax::help() const
 {
     QString text = QStringLiteral("Usage: copyloom %1\n\n%2\n").arg(synopsis(), summary);
     if (!details.isEmpty())
         text += u'\n' + details + u'\n';
     text += QStringLiteral("\nOptions:\n");
-    QList<OptionSpec> all = options;
+    QList<OptionSyntax> all = options;
     all.append({QStringLiteral("--help"), QString(), QStringLiteral("show this help")});
     for (const auto &option : all) {
         const QString left = option.name + (option.valueName.isEmpty() ? QString() : u' ' + option.valueName);
@@ -57,16 +57,16 @@ QString CommandSpec::help() const
 
 namespace {
 
-int usageError(const CommandSpec &spec, const QString &message)
+int usageError(const CommandSyntax &syntax, const QString &message)
 {
-    commandErr() << "copyloom " << spec.name << ": " << message << "\nusage: copyloom " << spec.synopsis()
-                 << "\n(copyloom " << spec.name << " --help tells more)" << Qt::endl;
+    commandErr() << "copyloom " << syntax.name << ": " << message << "\nusage: copyloom " << syntax.synopsis()
+                 << "\n(copyloom " << syntax.name << " --help tells more)" << Qt::endl;
     return ExitCode::usage;
 }
 
-const OptionSpec *findOption(const CommandSpec &spec, const QString &name)
+const OptionSyntax *findOption(const CommandSyntax &syntax, const QString &name)
 {
-    for (const auto &option : spec.options) {
+    for (const auto &option : syntax.options) {
         if (option.name == name)
             return &option;
     }
@@ -75,9 +75,9 @@ const OptionSpec *findOption(const CommandSpec &spec, const QString &name)
 
 } // namespace
 
-int runParsedCommand(const CommandSpec &spec, const QStringList &args)
+int runParsedCommand(const CommandSyntax &syntax, const QStringList &args)
 {
-    ParsedCommand parsed{&spec, {}, {}};
+    ParsedCommand parsed{&syntax, {}, {}};
     bool optionsEnded = false;
     for (qsizetype i = 1; i < args.size(); ++i) {
         const QString &arg = args[i];
@@ -91,32 +91,32 @@ int runParsedCommand(const CommandSpec &spec, const QStringList &args)
             continue;
         }
         if (arg == u"--help" || arg == u"-h") {
-            commandOut() << spec.help();
+            commandOut() << syntax.help();
             commandOut().flush();
             return ExitCode::ok;
         }
         const qsizetype equals = arg.indexOf(u'=');
         const QString name = equals > 0 ? arg.left(equals) : arg;
-        const OptionSpec *option = findOption(spec, name);
+        const OptionSyntax *option = findOption(syntax, name);
         if (!option)
-            return usageError(spec, QStringLiteral("unknown option %1").arg(name));
+            return usageError(syntax, QStringLiteral("unknown option %1").arg(name));
         if (option->valueName.isEmpty()) {
             if (equals > 0)
-                return usageError(spec, QStringLiteral("%1 takes no value").arg(name));
+                return usageError(syntax, QStringLiteral("%1 takes no value").arg(name));
             parsed.values.insert(name, QString());
         } else if (equals > 0) {
             parsed.values.insert(name, arg.mid(equals + 1));
         } else if (i + 1 < args.size()) {
             parsed.values.insert(name, args[++i]);
         } else {
-            return usageError(spec, QStringLiteral("%1 needs a value (%2)").arg(name, option->valueName));
+            return usageError(syntax, QStringLiteral("%1 needs a value (%2)").arg(name, option->valueName));
         }
     }
     const int count = int(parsed.arguments.size());
-    if (count < spec.minArguments)
-        return usageError(spec, QStringLiteral("missing %1").arg(spec.arguments));
-    if (spec.maxArguments >= 0 && count > spec.maxArguments)
-        return usageError(spec, QStringLiteral("too many arguments, from \"%1\" on (quote a text that has spaces)")
-                                    .arg(parsed.arguments.value(spec.maxArguments)));
-    return spec.run(parsed);
+    if (count < syntax.minArguments)
+        return usageError(syntax, QStringLiteral("missing %1").arg(syntax.arguments));
+    if (syntax.maxArguments >= 0 && count > syntax.maxArguments)
+        return usageError(syntax, QStringLiteral("too many arguments, from \"%1\" on (quote a text that has spaces)")
+                                    .arg(parsed.arguments.value(syntax.maxArguments)));
+    return syntax.run(parsed);
 }

@@ -17,7 +17,7 @@ inline constexpr int usage = 2;   // wrong arguments or an invalid value
 } // namespace ExitCode
 
 // One option of a command: a flag ("--json"), or one that takes a value ("--limit N").
-struct OptionSpec
+struct OptionSyntax
 {
     QString name;      // with the dashes
     QString valueName; // empty for a flag
@@ -27,13 +27,13 @@ struct OptionSpec
 struct ParsedCommand;
 
 // One command of the command line: what it takes and what runs it.
-struct CommandSpec
+struct CommandSyntax
 {
     QString name;
     QString arguments; // the synopsis after the name and options: "QUERY", "[TEXT]", "create NAME"
     QString summary;   // one line, for the overview
     QString details;   // more help, or empty
-    QList<OptionSpec> options;
+    QList<OptionSyntax> options;
     int minArguments = 0;
     int maxArguments = 0; // -1: any number
     std::function<int(const ParsedCommand &)> run;
@@ -45,7 +45,7 @@ struct CommandSpec
 // The arguments of one run, as the command's table read them.
 struct ParsedCommand
 {
-    const CommandSpec *spec = nullptr;
+    const CommandSyntax *syntax = nullptr;
     QStringList arguments;        // operands, in order
     QMap<QString, QString> values; // the options given: a flag maps to an empty text
 
@@ -55,10 +55,10 @@ struct ParsedCommand
     int fail(const QString &message, int code = ExitCode::failure) const;
 };
 
-// Reads args (the command name, then what follows it) against the spec and runs the command.
+// Reads args (the command name, then what follows it) against the syntax and runs the command.
 // "--help" (or "-h") before "--" prints the help; "--" ends the options; "--name=value" is
 // "--name value". Unknown options and wrong operand counts print the synopsis and give 2.
-int runParsedCommand(const CommandSpec &spec, const QStringList &args);
+int runParsedCommand(const CommandSyntax &syntax, const QStringList &args);
 
 // The command line's standard streams, UTF-8.
 QTextStream &commandOut();
