@@ -1,15 +1,19 @@
 // Clip store speed at 10 000, 100 000 and 1 000 000 clips: insert with the duplicate check,
-// search, the first page of the dashboard list and the board counts.
+// search (through the index and by reading every row), the first page of the dashboard list and
+// the board counts; and what a list of very large clips holds.
 #include "data/local/app_database.h"
 #include "data/local/board_dao.h"
 #include "data/local/clipboard_dao.h"
 #include "data/local/sqlite_connection.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 #include <map>
+
+#include <unistd.h>
 
 namespace {
 
@@ -50,6 +54,15 @@ AppDatabase &fixture(int n)
     return *database;
 }
 
+qint64 residentBytes()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toLongLong() * sysconf(_SC_PAGESIZE) : 0;
+}
+
 void sizes(benchmark::internal::Benchmark *b)
 {
     b->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
@@ -80,9 +93,47 @@ void BM_SearchItems(benchmark::State &state, const char *query)
         benchmark::DoNotOptimize(found);
     }
 }
-// Either way the whole table is read; many hits also build many records.
+// Few hits: the trigram index gives a handful of candidates. Many hits (one clip in six): the
+// newest clips are walked by capture time until 200 are found.
 BENCHMARK_CAPTURE(BM_SearchItems, few_hits, "clip 12345 ")->Apply(sizes);
 BENCHMARK_CAPTURE(BM_SearchItems, many_hits, "invoice")->Apply(sizes);
+
+// The rule itself, reading every row: what the search took before the index.
+void BM_SearchItemsByScan(benchmark::State &state, const char *query)
+{
+    auto &clips = fixture(int(state.range(0))).clipboardDao();
+    for (auto _ : state) {
+        auto found = clips.searchItemsByScan(QString::fromUtf8(query));
+        benchmark::DoNotOptimize(found);
+    }
+}
+BENCHMARK_CAPTURE(BM_SearchItemsByScan, few_hits, "clip 12345 ")->Apply(sizes);
+BENCHMARK_CAPTURE(BM_SearchItemsByScan, many_hits, "invoice")->Apply(sizes);
+
+// A list over five clips of 9 MB each: the list holds only the start of each text. Reports the
+// bytes of text the list holds and the process's resident memory after the first read.
+void BM_ListOfLargeClips(benchmark::State &state)
+{
+    static std::unique_ptr<AppDatabase> database;
+    if (!database) {
+        database = std::make_unique<AppDatabase>(fixtureDir().filePath(QStringLiteral("large.sqlite")));
+        for (int i = 0; i < 5; ++i) {
+            database->clipboardDao().insertItem(ClipboardItem::create(
+                ClipboardItemType::plainText, {.textContent = QString(9 * 1024 * 1024, QChar(u'a' + i))}));
+        }
+    }
+    qint64 held = 0;
+    for (auto _ : state) {
+        const auto list = database->clipboardDao().watchAllItems(500)->value();
+        held = 0;
+        for (const auto &item : list)
+            held += item.textContent->size() * qint64(sizeof(QChar));
+        benchmark::DoNotOptimize(held);
+    }
+    state.counters["held_text_bytes"] = double(held);
+    state.counters["resident_mib"] = double(residentBytes()) / (1024.0 * 1024.0);
+}
+BENCHMARK(BM_ListOfLargeClips)->Unit(benchmark::kMillisecond);
 
 void BM_WatchAllItems500(benchmark::State &state)
 {

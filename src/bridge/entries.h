@@ -29,4 +29,8 @@ void panelMain(bridge::Engine &engine);
 // arguments name no command and the app itself should start.
 int command(int argc, char **argv, const CommandHost &host = {});
 
+// The code App ends the event loop with to have the host start the process afresh, with the
+// same arguments (after it has moved a damaged file aside, say).
+inline constexpr int restartExitCode = 75;
+
 } // namespace copyloom::entries

@@ -4,40 +4,42 @@
 
 #include "bridge/instance.h"
 
-#include <QLocalSocket>
+#include <cstdio>
 
-AppDelegate::AppDelegate(AppEntries entries, QObject *parent) : QObject(parent), entries_(std::move(entries)) {}
+AppDelegate::AppDelegate(AppEntries entries, QObject *parent)
+    : QObject(parent),
+      entries_(std::move(entries)),
+      server_([this](const QByteArray &line, const InstanceServer::Answer &answer) { handleRequest(line, answer); })
+{
+}
 
 AppDelegate::~AppDelegate() = default;
 
-bool AppDelegate::claimInstance()
+std::optional<int> AppDelegate::claimInstance()
 {
-    const QString name = bridge::instanceSocketName();
-    {
-        QLocalSocket probe;
-        probe.connectToServer(name);
-        if (probe.waitForConnected(1000)) {
-            probe.write("activate\n");
-            probe.waitForBytesWritten(1000);
-            probe.disconnectFromServer();
-            return false;
-        }
+    QString reason;
+    const auto path = bridge::instanceSocketPath(&reason);
+    if (!path) {
+        qWarning("[Instance] %s: later launches start instances of their own", qPrintable(reason));
+        return std::nullopt;
     }
-    // Nobody answered: a socket file left by a crashed instance is stale.
-    QLocalServer::removeServer(name);
-    server_.setSocketOptions(QLocalServer::UserAccessOption);
-    if (!server_.listen(name))
-        qWarning("[SnipWell] could not listen for later launches: %s", qPrintable(server_.errorString()));
-    connect(&server_, &QLocalServer::newConnection, this, [this] {
-        while (QLocalSocket *socket = server_.nextPendingConnection()) {
-            connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-            connect(socket, &QLocalSocket::readyRead, socket, [this, socket] {
-                while (socket->canReadLine())
-                    handleRequest(socket->readLine().trimmed());
-            });
-        }
-    });
-    return true;
+    const bridge::InstanceAnswer answer = bridge::askRunningInstance("activate");
+    switch (answer.status) {
+    case bridge::InstanceAnswer::Status::answered:
+        return 0; // the running instance came to the front
+    case bridge::InstanceAnswer::Status::noAnswer:
+        std::fprintf(stderr, "copyloom: Copyloom is already running but does not answer (%s); "
+                             "end that process before starting another\n", qPrintable(*path));
+        return 1;
+    case bridge::InstanceAnswer::Status::foreignOwner:
+        qWarning("[Instance] %s belongs to another user; replacing it", qPrintable(*path));
+        break;
+    case bridge::InstanceAnswer::Status::noInstance:
+        break; // a socket file left by a crashed instance is stale
+    }
+    if (!server_.listen(*path))
+        qWarning("[Instance] could not listen for later launches at %s: %s", qPrintable(*path), qPrintable(server_.errorString()));
+    return std::nullopt;
 }
 
 void AppDelegate::start()
@@ -52,12 +54,22 @@ void AppDelegate::reopen()
         mainWindow_->bringToFront();
 }
 
-void AppDelegate::handleRequest(const QByteArray &line)
+void AppDelegate::handleRequest(const QByteArray &line, const InstanceServer::Answer &answer)
 {
-    if (line == "activate")
+    if (line == "activate") {
         reopen();
-    else if (line == "refresh")
+        answer("ok");
+    } else if (line == "refresh") {
         emit refreshRequested();
-    else if (line == "syncChanged" && mainWindow_)
+        answer("ok");
+    } else if (line == "syncChanged" && mainWindow_) {
         mainWindow_->reloadSync();
+        answer("ok");
+    } else if (line.startsWith("copy ") && mainWindow_) {
+        mainWindow_->copyClip(QString::fromUtf8(line.mid(5)), [answer](const QString &error) {
+            answer(error.isEmpty() ? QByteArray("ok") : "error " + error.toUtf8());
+        });
+    } else {
+        answer("error unknown request");
+    }
 }

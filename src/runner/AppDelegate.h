@@ -1,11 +1,12 @@
 #pragma once
 
 #include "EngineHost.h"
+#include "InstanceServer.h"
 
-#include <QLocalServer>
 #include <QObject>
 
 #include <memory>
+#include <optional>
 
 class MainWindow;
 
@@ -18,9 +19,9 @@ public:
     explicit AppDelegate(AppEntries entries, QObject *parent = nullptr);
     ~AppDelegate() override;
 
-    // Becomes the session's instance; false when another one runs (it was asked to come to the
-    // front) and this process should exit.
-    bool claimInstance();
+    // Becomes the session's instance. When another instance of this user runs, it is asked to
+    // come to the front and the answer is the code this process should exit with.
+    std::optional<int> claimInstance();
     void start();
 
     MainWindow *mainWindow() const { return mainWindow_.get(); }
@@ -32,9 +33,9 @@ signals:
     void refreshRequested();
 
 private:
-    void handleRequest(const QByteArray &line);
+    void handleRequest(const QByteArray &line, const InstanceServer::Answer &answer);
 
     AppEntries entries_;
-    QLocalServer server_;
+    InstanceServer server_;
     std::unique_ptr<MainWindow> mainWindow_;
 };

@@ -171,15 +171,15 @@ void CloudSyncChannel::resolveSettings(std::function<void(std::optional<SyncSett
         then(std::nullopt, endpoint.error());
         return;
     }
-    auto proceed = [this, url, caFile, endpoint, then] {
-        if (!secretsError_.isEmpty())
-            return then(std::nullopt, QStringLiteral("the secret store cannot be read: ") + secretsError_);
-        if (secrets_->second.isEmpty())
+    auto proceed = [url, caFile, endpoint, then](const SyncSecrets::Values &secrets) {
+        if (!secrets.error.isEmpty())
+            return then(std::nullopt, QStringLiteral("the secret store cannot be read: ") + secrets.error);
+        if (secrets.passphrase.isEmpty())
             return then(std::nullopt, QStringLiteral("no sync passphrase is set; run \"copyloom sync setup\""));
-        then(SyncSettings{endpoint, url, caFile, secrets_->first, secrets_->second}, {});
+        then(SyncSettings{endpoint, url, caFile, secrets.password, secrets.passphrase}, {});
     };
     if (secrets_ && secretsUrl_ == url) {
-        proceed();
+        proceed(*secrets_);
         return;
     }
     waitingForSecrets_.push_back(std::move(proceed));
@@ -188,22 +188,18 @@ void CloudSyncChannel::resolveSettings(std::function<void(std::optional<SyncSett
     readingSecrets_ = true;
     SyncSecrets::read(this, [this, url, generation = generation_](SyncSecrets::Values values) {
         readingSecrets_ = false;
-        if (generation == generation_) {
-            secretsUrl_ = url;
-            secrets_ = std::pair(values.password, values.passphrase);
-            secretsError_ = values.error;
-        }
         auto waiting = std::move(waitingForSecrets_);
         waitingForSecrets_.clear();
         if (generation != generation_) {
-            // The settings changed while reading: read again for everyone who waited.
-            for (auto &w : waiting)
-                waitingForSecrets_.push_back(std::move(w));
-            resolveSettings([this](std::optional<SyncSettings>, QString) {});
-            return;
+            // The settings changed while reading: these requests fail, the next ones read afresh.
+            values = {{}, {}, QStringLiteral("the sync settings changed while they were read")};
+        } else if (values.error.isEmpty()) {
+            // Kept for the URL; a failed read is tried again by the next request.
+            secretsUrl_ = url;
+            secrets_ = values;
         }
         for (auto &w : waiting)
-            w();
+            w(values);
     });
 }
 

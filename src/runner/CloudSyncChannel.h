@@ -1,6 +1,7 @@
 #pragma once
 
 #include "bridge/method_channel.h"
+#include "platform/sync/SyncSecrets.h"
 
 #include <QObject>
 #include <QThread>
@@ -66,10 +67,9 @@ private:
 
     // Secrets read for the URL they were read with; requests that arrive while they are being read wait.
     QString secretsUrl_;
-    std::optional<std::pair<QString, QString>> secrets_;
-    QString secretsError_;
+    std::optional<SyncSecrets::Values> secrets_;
     bool readingSecrets_ = false;
-    std::vector<std::function<void()>> waitingForSecrets_;
+    std::vector<std::function<void(const SyncSecrets::Values &)>> waitingForSecrets_;
     quint64 generation_ = 0;
     QString lastLoggedReason_;
 };

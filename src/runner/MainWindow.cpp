@@ -23,6 +23,16 @@ MainWindow::MainWindow(const AppEntries &entries, QObject *parent) : QObject(par
     panel_ = std::make_unique<EngineHost>(QStringLiteral("panel"), std::move(panelWindow));
     clipboard_->registerPanelMessenger(panel_->engine().messenger());
     clipboard_->onPasteboardChanged = [this] { refreshPanel(); };
+    // A hidden window gives its scene graph and graphics resources back; showing it rebuilds them.
+    for (QQuickWindow *w : {main_->window(), panel_->window()}) {
+        w->setPersistentSceneGraph(false);
+        w->setPersistentGraphics(false);
+        connect(w, &QWindow::visibleChanged, w, [window = static_cast<QWindow *>(w)](bool visible) {
+            // A window being destroyed is hidden by ~QWindow, when it is no longer a QQuickWindow.
+            if (auto *quick = qobject_cast<QQuickWindow *>(window); quick && !visible)
+                quick->releaseResources();
+        });
+    }
     launchAtLogin_ = std::make_unique<LaunchAtLoginChannel>(main_->engine().messenger());
     screenshotWatcher_ = std::make_unique<ScreenshotWatcherChannel>(main_->engine().messenger(), clipboard_.get());
     cloudSync_ = std::make_unique<CloudSyncChannel>(main_->engine().messenger());
@@ -61,4 +71,18 @@ void MainWindow::refreshPanel()
 {
     bridge::MethodChannel(panelEngine().messenger(), bridge::Messenger::Side::Host, QStringLiteral("com.snipwell/panel"))
         .invokeMethod(QStringLiteral("refresh"));
+}
+
+void MainWindow::copyClip(const QString &id, std::function<void(const QString &error)> done)
+{
+    auto channel = std::make_shared<bridge::MethodChannel>(mainEngine().messenger(), bridge::Messenger::Side::Host,
+                                                          QStringLiteral("com.snipwell/commands"));
+    channel->invokeMethod(QStringLiteral("copyItem"), id, [channel, done = std::move(done)](const bridge::MethodResult &result) {
+        if (result.isSuccess())
+            done({});
+        else if (result.isError())
+            done(result.message);
+        else
+            done(QStringLiteral("the app has not finished starting"));
+    });
 }

@@ -4,6 +4,7 @@
 
 #include <QObject>
 
+#include <functional>
 #include <memory>
 
 class ClipboardChannel;
@@ -29,6 +30,9 @@ public:
     void refreshLists();
     // The sync settings changed elsewhere (the command line): read them afresh.
     void reloadSync();
+    // Asks the main engine to put a stored clip back on the clipboard, as the dashboard's copy
+    // does; done gets an empty text, or what went wrong.
+    void copyClip(const QString &id, std::function<void(const QString &error)> done);
 
 private:
     void refreshPanel();

@@ -1,9 +1,41 @@
 #include "AppDelegate.h"
 #include "CloudSyncChannel.h"
+#include "platform/ProcessLifecycle.h"
 
 #include "bridge/entries.h"
 
 #include <QApplication>
+#include <QQuickWindow>
+
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+int runApp(int argc, char **argv)
+{
+    // Qt Quick draws with its software renderer: the app idles with a fraction of the memory that
+    // the OpenGL path takes (see bench/memory), and every effect it uses is computed on images.
+    // Qt's own variables still choose another backend when set.
+    if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND") && qEnvironmentVariableIsEmpty("QSG_RHI_BACKEND"))
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("copyloom"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Copyloom"));
+    QApplication::setDesktopFileName(QStringLiteral("copyloom"));
+    QApplication::setApplicationVersion(QStringLiteral(COPYLOOM_VERSION));
+    QApplication::setQuitOnLastWindowClosed(false);
+    ProcessLifecycle::quitOnTerminationSignals();
+
+    AppDelegate delegate({.runMain = copyloom::entries::main, .runPanel = copyloom::entries::panelMain});
+    if (const auto exitCode = delegate.claimInstance())
+        return *exitCode; // another instance runs and was asked to come to the front
+    delegate.start();
+    return QApplication::exec();
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -15,16 +47,20 @@ int main(int argc, char **argv)
     if (commandResult >= 0)
         return commandResult;
 
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("copyloom"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Copyloom"));
-    QApplication::setDesktopFileName(QStringLiteral("copyloom"));
-    QApplication::setApplicationVersion(QStringLiteral(COPYLOOM_VERSION));
-    QApplication::setQuitOnLastWindowClosed(false);
+    if (!ProcessLifecycle::hasGraphicalSession(argc, argv)) {
+        std::fputs("copyloom: the app needs a graphical session, and no display answers (is DISPLAY set?).\n"
+                   "The commands work without one: copyloom --help lists them.\n",
+                   stderr);
+        return 1;
+    }
 
-    AppDelegate delegate({.runMain = copyloom::entries::main, .runPanel = copyloom::entries::panelMain});
-    if (!delegate.claimInstance())
-        return 0; // the running instance was asked to come to the front
-    delegate.start();
-    return QApplication::exec();
+    // QApplication takes its own options out of argv: a restart gets the arguments as given.
+    std::vector<char *> arguments(argv, argv + argc + 1);
+    const int exitCode = runApp(argc, argv);
+    if (exitCode == copyloom::entries::restartExitCode) {
+        ProcessLifecycle::restart(arguments.data());
+        std::perror("copyloom: could not start afresh");
+        return 1;
+    }
+    return exitCode;
 }

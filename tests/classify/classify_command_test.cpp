@@ -1,4 +1,4 @@
-#include "cli/classify_command.h"
+#include "main/command_line.h"
 #include "stream_capture.h"
 
 #include <QTemporaryFile>
@@ -32,7 +32,7 @@ CommandRun run(const QStringList &args, const QByteArray &input = {})
     CommandRun result;
     {
         StreamCapture out(stdout);
-        result.exitCode = runClassifyCommand(args);
+        result.exitCode = runCommand(args);
         result.out = out.bytes();
     }
 
@@ -79,7 +79,7 @@ TEST(ClassifyCommand, BatchKeepsLinesInOrderAndReportsBadOnes)
 
 TEST(ClassifyCommand, UsageErrorsAndOtherCommands)
 {
-    EXPECT_EQ(run({"list"}).exitCode, -1);
+    EXPECT_EQ(run({"no-such-command"}).exitCode, -1);
     EXPECT_EQ(run({}).exitCode, -1);
     const CommandRun unknown = run({"classify", "--fast", "x"});
     EXPECT_EQ(unknown.exitCode, 2);

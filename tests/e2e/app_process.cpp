@@ -1,6 +1,7 @@
 #include "app_process.h"
 
 #include <QDir>
+#include <QFile>
 
 AppProcess::AppProcess()
 {
@@ -27,8 +28,11 @@ QProcessEnvironment AppProcess::environment() const
     env.insert("XDG_CONFIG_HOME", home + "/.config");
     env.insert("XDG_DATA_HOME", home + "/.local/share");
     env.insert("XDG_CACHE_HOME", home + "/.cache");
+    env.insert("XDG_RUNTIME_DIR", runtimeDir());
     QDir(home).mkpath(".config");
     QDir(home).mkpath(".local/share");
+    if (QDir(home).mkpath("runtime"))
+        QFile::setPermissions(runtimeDir(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     return env;
 }
 

@@ -13,6 +13,8 @@ public:
     ~AppProcess();
 
     QString home() const { return home_.path(); }
+    // The session's private runtime folder (0700), where the single-instance socket lives.
+    QString runtimeDir() const { return home_.path() + "/runtime"; }
     QProcessEnvironment environment() const;
 
     void start(const QStringList &args = {});

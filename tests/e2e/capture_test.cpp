@@ -60,13 +60,13 @@ TEST(Capture, ACopyInAnotherApplicationBecomesAStoredClip)
 TEST(Capture, AddStoresAClassifiedClipHeadless)
 {
     AppProcess app;
-    auto added = app.run({"add", "#ff8800"});
+    auto added = app.run({"add", "--json", "#ff8800"});
     ASSERT_EQ(added.exitCode, 0) << added.err.toStdString();
     const auto clip = QJsonDocument::fromJson(added.out).object();
     EXPECT_EQ(clip["type"].toString(), "colorCode");
     EXPECT_EQ(clip["colorHex"].toString(), "#ff8800");
 
     auto again = app.run({"add", "#ff8800"});
-    EXPECT_TRUE(again.out.startsWith("duplicate")) << again.out.toStdString();
+    EXPECT_TRUE(again.err.contains("already stored")) << again.err.toStdString();
     EXPECT_EQ(listClips(app).size(), 1);
 }

@@ -26,14 +26,6 @@ struct RecordingCloud : CloudSyncNotifier
     }
 };
 
-QStringList ids(const QList<ClipboardItem> &items)
-{
-    QStringList result;
-    for (const auto &item : items)
-        result.append(item.id);
-    return result;
-}
-
 } // namespace
 
 class ClipboardDaoTest : public StorageTest

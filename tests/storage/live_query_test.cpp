@@ -138,7 +138,7 @@ TEST_F(LiveQueryTest, ListChangesArriveAsMovesRemovesAndDataChanges)
     EXPECT_EQ(moves.count(), 1);
     EXPECT_EQ(removes.count(), 1);
     EXPECT_GE(changes.count(), 2); // a's capture time, c's tags
-    EXPECT_EQ(model->index(1).data(ClipListModel::TagsRole).toString(), QStringLiteral("tagged"));
+    EXPECT_EQ(model->index(1).data(ClipListModel::fieldRole("tags")).toString(), QStringLiteral("tagged"));
     EXPECT_EQ(mirror.resets, 0);
 }
 
@@ -155,7 +155,7 @@ TEST_F(LiveQueryTest, EachClipHasOneDisplayLine)
     auto model = scope.get(allItemsProvider);
     QStringList lines;
     for (int row = 0; row < model->rowCount(); ++row)
-        lines << model->index(row).data(ClipListModel::DisplayTextRole).toString();
+        lines << model->index(row).data(ClipListModel::TitleRole).toString();
     EXPECT_EQ(lines, QStringList({"hello there", ClipboardItemTypes::label(ClipboardItemType::screenshot), "cat.png"}));
 }
 

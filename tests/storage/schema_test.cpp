@@ -2,6 +2,8 @@
 
 #include "data/local/schema.h"
 
+#include <QFile>
+
 namespace {
 
 QStringList columnNames(SqliteConnection &db, const char *table)
@@ -27,15 +29,6 @@ QStringList columnDefinitions(SqliteConnection &db, const char *table)
     return definitions;
 }
 
-QStringList schemaSql(SqliteConnection &db)
-{
-    auto query = db.prepare(QStringLiteral("SELECT sql FROM sqlite_master WHERE sql IS NOT NULL ORDER BY name"));
-    QStringList sql;
-    while (query.next())
-        sql.append(query.text("sql"));
-    return sql;
-}
-
 const QStringList upgradedClipColumns = {
     "id", "type", "text_content", "image_path", "captured_at", "is_pinned", "is_vault_item", "detected_language",
     "color_hex", "board_id", "source_app", "source_url", "source_detail", "deleted_at", "og_title", "og_description",
@@ -57,8 +50,17 @@ TEST_F(StorageTest, NewFileHasBothTablesExactlyAndVersion11)
                            "source_detail:TEXT:0:-:0", "deleted_at:INTEGER:0:-:0", "og_title:TEXT:0:-:0",
                            "og_description:TEXT:0:-:0", "custom_title:TEXT:0:-:0", "tags:TEXT:0:-:0",
                            "last_pasted_at:INTEGER:0:-:0", "recovery_key_id:TEXT:0:-:0"}));
-    // Two tables and nothing else: no index, view or trigger of our own.
-    EXPECT_EQ(schemaSql(db).size(), 2);
+    // Two tables, plus the indexes that no program needs to know: the capture-time index and the
+    // trigram search index with the three triggers that keep it current.
+    auto objects = db.prepare(QStringLiteral("SELECT type || ' ' || name FROM sqlite_master WHERE sql IS NOT NULL "
+                                             "AND name NOT IN ('clip_search_data', 'clip_search_idx', "
+                                             "'clip_search_config', 'clip_search_docsize') ORDER BY 1"));
+    QStringList names;
+    while (objects.next())
+        names.append(objects.text("type || ' ' || name"));
+    EXPECT_EQ(names, QStringList({"index clipboard_items_captured_at", "table boards_table", "table clip_search",
+                                  "table clipboard_items_table", "trigger clip_search_delete",
+                                  "trigger clip_search_insert", "trigger clip_search_update"}));
 
     db.execute(QStringLiteral("INSERT INTO clipboard_items_table (id, type, captured_at) VALUES ('a', 'plainText', 1)"));
     auto row = db.prepare(QStringLiteral("SELECT is_pinned, is_vault_item FROM clipboard_items_table"));
@@ -128,27 +130,134 @@ TEST_F(StorageTest, Version7FileGainsLateColumnsAndCopiesImageFileNames)
     EXPECT_EQ(boards->value()[0].name, QStringLiteral("Work"));
 }
 
-TEST_F(StorageTest, CurrentAndNewerFilesRunNoUpgradeStep)
+TEST_F(StorageTest, CurrentFileRunsNoUpgradeStep)
 {
-    // Both files lack columns a real upgrade would add: they must stay lacking.
+    // The file lacks columns a real upgrade would add: it must stay lacking.
+    const QString path = dir.filePath(QStringLiteral("v11.sqlite"));
+    runSql(path, {version1Clips, QStringLiteral("PRAGMA user_version = 11")});
+    AppDatabase file(path);
+    auto &db = file.connection();
+    EXPECT_EQ(Schema::userVersion(db), 11);
+    EXPECT_EQ(columnNames(db, "clipboard_items_table").size(), 9);
+}
+
+TEST_F(StorageTest, OlderFilesHoldingLaterColumnsAreUpgradedNotStamped)
+{
     struct Case
     {
+        const char *what;
         int version;
+        QStringList laterColumns;
     };
-    for (const Case c : {Case{11}, Case{12}}) {
+    const Case cases[] = {
+        {"version 4 with columns of versions 5 to 11", 4,
+         {R"("board_id" TEXT NULL)", R"("source_app" TEXT NULL)", R"("source_url" TEXT NULL)",
+          R"("source_detail" TEXT NULL)", R"("deleted_at" INTEGER NULL)", R"("og_title" TEXT NULL)",
+          R"("recovery_key_id" TEXT NULL)", R"("last_pasted_at" INTEGER NULL)"}},
+        {"version 0 holding the first version's table", 0, {}},
+    };
+    for (const auto &c : cases) {
         const QString path = dir.filePath(QStringLiteral("v%1.sqlite").arg(c.version));
-        runSql(path, {version1Clips, QStringLiteral("PRAGMA user_version = %1").arg(c.version)});
-        QStringList before;
-        {
-            SqliteConnection raw(path);
-            before = schemaSql(raw);
-        }
+        QStringList sql{version1Clips};
+        for (const auto &column : c.laterColumns)
+            sql.append(QStringLiteral(R"(ALTER TABLE "clipboard_items_table" ADD COLUMN %1)").arg(column));
+        sql.append("INSERT INTO clipboard_items_table (id, type, text_content, captured_at) VALUES ('c1', 'plainText', 'kept', 5)");
+        sql.append(QStringLiteral("PRAGMA user_version = %1").arg(c.version));
+        runSql(path, sql);
+
         AppDatabase file(path);
         auto &db = file.connection();
-        EXPECT_EQ(Schema::userVersion(db), 11) << c.version;
-        EXPECT_EQ(schemaSql(db), before) << c.version;
-        EXPECT_EQ(columnNames(db, "clipboard_items_table").size(), 9) << c.version;
+        EXPECT_EQ(Schema::userVersion(db), 11) << c.what;
+        QStringList columns = columnNames(db, "clipboard_items_table");
+        columns.sort();
+        QStringList expected = upgradedClipColumns;
+        expected.sort();
+        EXPECT_EQ(columns, expected) << c.what;
+        EXPECT_EQ(columnNames(db, "boards_table"), QStringList({"id", "name", "created_at", "deleted_at"})) << c.what;
+        EXPECT_TRUE(Schema::missingColumns(db).isEmpty()) << c.what;
+        const auto items = file.clipboardDao().getItemsByIds({QStringLiteral("c1")});
+        ASSERT_EQ(items.size(), 1) << c.what;
+        EXPECT_EQ(items[0].textContent, QStringLiteral("kept")) << c.what;
+        EXPECT_EQ(file.clipboardDao().searchItems(QStringLiteral("kept")).size(), 1) << c.what; // indexed on upgrade
     }
+}
+
+namespace {
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A file of the current layout, with one clip, stamped with a later version and fully written
+// back (nothing left in its log).
+void writeNewerFile(const QString &path, const QStringList &extraSql = {})
+{
+    {
+        AppDatabase newer(path);
+        newer.clipboardDao().insertItem(
+            ClipboardItem::create(ClipboardItemType::plainText, {.textContent = QStringLiteral("from the future")}));
+        for (const auto &sql : extraSql)
+            newer.connection().execute(sql);
+        newer.connection().execute(QStringLiteral("PRAGMA user_version = 99"));
+    }
+    SqliteConnection raw(path);
+    raw.execute(QStringLiteral("PRAGMA journal_mode = DELETE"));
+}
+
+} // namespace
+
+TEST_F(StorageTest, NewerFilesAreReadButNeverWritten)
+{
+    const QString path = dir.filePath(QStringLiteral("v99.sqlite"));
+    writeNewerFile(path);
+    const QByteArray before = fileBytes(path);
+
+    struct Case
+    {
+        const char *what;
+        AppDatabase::Use use;
+    };
+    for (const Case c : {Case{"reading command", AppDatabase::Use::readingCommand}, Case{"app", AppDatabase::Use::app}}) {
+        AppDatabase file(path, c.use);
+        EXPECT_EQ(Schema::userVersion(file.connection()), 99) << c.what;
+        EXPECT_TRUE(file.connection().isReadOnly()) << c.what;
+        ASSERT_EQ(file.clipboardDao().watchAllItems(10)->value().size(), 1) << c.what;
+        EXPECT_EQ(file.clipboardDao().searchItems(QStringLiteral("future")).size(), 1) << c.what;
+        EXPECT_THROW(file.clipboardDao().insertItem(textClip(QStringLiteral("new text"))), DatabaseError) << c.what;
+    }
+    EXPECT_EQ(fileBytes(path), before);
+
+    AppDatabase writer(path, AppDatabase::Use::writingCommand);
+    try {
+        writer.connection();
+        ADD_FAILURE() << "a writing command opened a newer file";
+    } catch (const DatabaseError &e) {
+        const QString message = QString::fromUtf8(e.what());
+        EXPECT_TRUE(message.contains(path) && message.contains("99") && message.contains("11")) << e.what();
+    }
+    EXPECT_EQ(fileBytes(path), before);
+}
+
+TEST_F(StorageTest, NewerFilesLackingColumnsAreRefusedNamingBothVersions)
+{
+    const QString path = dir.filePath(QStringLiteral("v99.sqlite"));
+    writeNewerFile(path, {QStringLiteral("DROP TRIGGER clip_search_insert"), QStringLiteral("DROP TRIGGER clip_search_delete"),
+                          QStringLiteral("DROP TRIGGER clip_search_update"), QStringLiteral("DROP TABLE clip_search"),
+                          QStringLiteral("ALTER TABLE clipboard_items_table DROP COLUMN tags")});
+    const QByteArray before = fileBytes(path);
+    AppDatabase file(path, AppDatabase::Use::readingCommand);
+    try {
+        file.connection();
+        ADD_FAILURE() << "a newer file without its columns was opened";
+    } catch (const DatabaseError &e) {
+        const QString message = QString::fromUtf8(e.what());
+        EXPECT_TRUE(message.contains(path) && message.contains("99") && message.contains("11")
+                    && message.contains("clipboard_items_table.tags"))
+            << e.what();
+    }
+    EXPECT_EQ(fileBytes(path), before);
 }
 
 TEST_F(StorageTest, UnknownStoredKindFailsTheRead)

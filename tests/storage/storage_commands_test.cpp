@@ -1,6 +1,6 @@
 #include "storage_fixture.h"
 
-#include "cli/storage_commands.h"
+#include "main/command_line.h"
 #include "stream_capture.h"
 
 #include <QJsonArray>
@@ -20,7 +20,7 @@ struct CommandResult
 CommandResult run(const QStringList &args)
 {
     StreamCapture out(stdout);
-    const int code = runStorageCommand(args);
+    const int code = runCommand(args);
     return {code, out.bytes()};
 }
 
@@ -97,10 +97,11 @@ TEST_F(StorageCommandsTest, SearchAndBoards)
 
 TEST_F(StorageCommandsTest, BadArgumentsAndOtherCommands)
 {
-    EXPECT_EQ(runStorageCommand({"classify", "x"}), -1);
-    EXPECT_EQ(runStorageCommand({}), -1);
+    EXPECT_EQ(runCommand({"no-such-command", "x"}), -1);
+    EXPECT_EQ(runCommand({}), -1);
     for (const QStringList &args : {QStringList{"list", "--limit"}, QStringList{"list", "--limit", "zero"},
                                     QStringList{"list", "--pinned", "--trash"}, QStringList{"list", "--bogus"},
-                                    QStringList{"search"}, QStringList{"boards", "extra"}})
+                                    QStringList{"search"}, QStringList{"boards", "extra"},
+                                    QStringList{"search", "x", "--limit", "201"}, QStringList{"boards", "create", ""}})
         EXPECT_EQ(command(args).code, 2) << args.join(u' ').toStdString();
 }

@@ -62,6 +62,15 @@ private:
     QByteArray savedDataHome_;
 };
 
+// The ids of clips, in order.
+inline QStringList ids(const QList<ClipboardItem> &items)
+{
+    QStringList result;
+    for (const auto &item : items)
+        result.append(item.id);
+    return result;
+}
+
 // The clip table as the first version of the program created it.
 inline const QString version1Clips = QStringLiteral(
     R"(CREATE TABLE "clipboard_items_table" ("id" TEXT NOT NULL, "type" TEXT NOT NULL, "text_content" TEXT NULL, )"

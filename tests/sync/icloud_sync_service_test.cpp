@@ -24,7 +24,10 @@ public:
     {
         channel_.setMethodCallHandler([this](const bridge::MethodCall &call, bridge::MethodChannel::Responder respond) {
             calls.push_back(call);
-            respond(answer ? answer(call) : bridge::MethodResult::success());
+            if (hold)
+                hold->push_back(std::move(respond));
+            else
+                respond(answer ? answer(call) : bridge::MethodResult::success());
         });
     }
 
@@ -38,6 +41,8 @@ public:
     }
 
     std::function<bridge::MethodResult(const bridge::MethodCall &)> answer;
+    // When set, requests wait here for the test to answer them.
+    std::vector<bridge::MethodChannel::Responder> *hold = nullptr;
     std::vector<bridge::MethodCall> calls;
 
 private:
@@ -212,24 +217,52 @@ TEST_F(SyncServiceTest, AMergeStoresNewClipsAndNeverChangesOnesPresentHere)
     EXPECT_TRUE(clips().getItemsByIds({QStringLiteral("no-type"), QStringLiteral("bad-tags")}).isEmpty());
 }
 
-TEST_F(SyncServiceTest, TheNextDownloadStartsAtTheNewestServerTimeReceived)
+TEST_F(SyncServiceTest, TheNextDownloadStartsAMarginBeforeTheNewestServerTimeReceived)
 {
+    constexpr qint64 margin = ICloudSyncService::commitOrderMarginMs;
     std::vector<bridge::ValueList> answers = {
         {},
-        {record(QStringLiteral("a"), "plainText", 5000), record(QStringLiteral("b"), "plainText", 7000),
-         record(QStringLiteral("c"), "plainText", 6000)},
-        {record(QStringLiteral("a"), "plainText", 9000)}, // changed on the server, but present here
+        {record(QStringLiteral("a"), "plainText", 50000), record(QStringLiteral("b"), "plainText", 70000),
+         record(QStringLiteral("c"), "plainText", 60000)},
+        {record(QStringLiteral("a"), "plainText", 90000)}, // changed on the server, but present here
+        {record(QStringLiteral("a"), "plainText", 90000)}, // seen again within the margin
         {},
     };
     size_t next = 0;
     store.answer = [&](const bridge::MethodCall &) { return bridge::MethodResult::success(answers.at(next++)); };
-    for (int i = 0; i < 4; ++i)
-        await(service().downloadAndMerge(clips()));
+    std::vector<int> imported;
+    for (size_t i = 0; i < answers.size(); ++i)
+        imported.push_back(await(service().downloadAndMerge(clips())).value_or(-1));
     std::vector<qint64> since;
     for (const auto &call : store.callsOf(QStringLiteral("downloadItems")))
         since.push_back(*call.arguments[QStringLiteral("sinceMs")].toInt());
-    EXPECT_EQ(since, (std::vector<qint64>{0, 0, 7000, 9000}))
-        << "an empty answer keeps the time; any answer moves it to its newest record, imported or not";
+    EXPECT_EQ(since, (std::vector<qint64>{0, 0, 70000 - margin, 90000 - margin, 90000 - margin}))
+        << "an empty answer keeps the time; any answer moves it to a margin before its newest record, imported or not";
+    EXPECT_EQ(imported, (std::vector<int>{0, 3, 0, 0, 0})) << "a record downloaded again is skipped as present";
+}
+
+TEST_F(SyncServiceTest, SettledWaitsUntilEveryStartedOperationHasItsAnswer)
+{
+    std::vector<bridge::MethodChannel::Responder> held;
+    store.hold = &held;
+    QStringList ids;
+    for (int i = 0; i < 900; ++i)
+        ids << QStringLiteral("id-%1").arg(i);
+    service().markDeletedRemoteBulk(ids);
+    service().updatePin(QStringLiteral("id-1"), true);
+    auto settled = ICloudSyncService::settled(&messenger);
+    // Answer one request at a time: the bulk notice sends its next slice only after each answer.
+    for (int answered = 0; answered < 4; ++answered) {
+        for (int i = 0; i < 50 && held.empty(); ++i)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        ASSERT_FALSE(held.empty()) << "request " << answered << " never came";
+        EXPECT_FALSE(settled.isReady()) << "settled before answer " << answered;
+        held.front()(bridge::MethodResult::success());
+        held.erase(held.begin());
+    }
+    EXPECT_TRUE(await(std::move(settled)));
+    EXPECT_EQ(store.callsOf(QStringLiteral("markDeleted")).size(), 3u);
+    EXPECT_TRUE(await(ICloudSyncService::settled(&messenger))) << "nothing running: at once";
 }
 
 TEST_F(SyncServiceTest, WithoutAHostStoreEveryOperationFailsQuietly)

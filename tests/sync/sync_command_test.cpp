@@ -85,4 +85,33 @@ TEST(SyncCommand, TwoHomesSetUpFromTheCommandLineSeeEachOthersClips)
     EXPECT_TRUE(afterOff.err.contains(QLatin1String("passphrase"))) << qPrintable(afterOff.err);
 }
 
+TEST(SyncCommand, PinAndDeleteFromTheCommandLineReachTheServerBeforeTheCommandEnds)
+{
+    SyncServer server;
+    CommandHome home;
+    ASSERT_EQ(home.run({QStringLiteral("sync"), QStringLiteral("setup"), server.url()}, credentials(SyncServer::passphrase))
+                  .exitCode,
+              0);
+    const QString pinned = home.run({QStringLiteral("add"), QStringLiteral("a clip to pin")}).out.trimmed();
+    const QString trashed = home.run({QStringLiteral("add"), QStringLiteral("a clip to trash")}).out.trimmed();
+    ASSERT_FALSE(pinned.isEmpty());
+    ASSERT_FALSE(trashed.isEmpty());
+
+    ASSERT_EQ(home.run({QStringLiteral("pin"), pinned}).exitCode, 0);
+    ASSERT_EQ(home.run({QStringLiteral("delete"), trashed}).exitCode, 0);
+    // No waiting here: each command ends only once its notice is on the server.
+    EXPECT_EQ(server.psql(QStringLiteral("SELECT record_name, is_pinned, is_deleted FROM clipboard_item_records "
+                                         "ORDER BY is_pinned DESC")),
+              QStringLiteral("%1|1|0\n%2|0|1").arg(pinned, trashed));
+
+    const auto usage = home.run({QStringLiteral("sync"), QStringLiteral("now"), QStringLiteral("--json")});
+    EXPECT_EQ(usage.exitCode, 2) << qPrintable(usage.err);
+    const auto unknown = home.run({QStringLiteral("sync"), QStringLiteral("start")});
+    EXPECT_EQ(unknown.exitCode, 2);
+    const auto withPassword = home.run({QStringLiteral("sync"), QStringLiteral("setup"),
+                                        QStringLiteral("postgresql://me:hunter2@db.example.com/clips")});
+    EXPECT_EQ(withPassword.exitCode, 2);
+    EXPECT_FALSE(withPassword.err.contains(QLatin1String("hunter2"))) << qPrintable(withPassword.err);
+}
+
 } // namespace

@@ -1,9 +1,14 @@
 #pragma once
 
-#include <QStringList>
+#include "cli/command_syntax.h"
+
+#include <QtGlobal>
 
 // Headless capture and preference commands over the user's data:
-//   add [--board ID] [TEXT]     capture TEXT (standard input when absent) as a copy would be
-//   config get KEY | config set KEY VALUE | config list
-// args[0] is the command. Returns the exit code, or -1 when args[0] is none of these commands.
-int runCaptureCommand(const QStringList &args);
+//   add [--board ID] [--json] [TEXT]   capture TEXT (standard input when absent) as a copy would be
+//   config get KEY | config set KEY VALUE | config list [--json]
+int addCommand(const ParsedCommand &command);
+int configCommand(const ParsedCommand &command);
+
+// The largest text a capture takes, in UTF-8 bytes, as the clipboard watcher's limit.
+inline constexpr qsizetype maxCapturedTextBytes = 10 * 1024 * 1024;

@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr const char *usage = "usage: copyloom classify [--batch | [--] TEXT]\n";
-
 QByteArray jsonString(const QString &text)
 {
     const QByteArray array = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
@@ -70,40 +68,20 @@ int classifyBatch()
         write(stdout, resultLine(TypeDetector::detect(values.first().toString())));
     }
     std::fflush(stdout);
-    return failures ? 1 : 0;
+    return failures ? ExitCode::failure : ExitCode::ok;
 }
 
 } // namespace
 
-int runClassifyCommand(const QStringList &args)
+int classifyCommand(const ParsedCommand &command)
 {
-    if (args.isEmpty() || args.first() != QLatin1String("classify"))
-        return -1;
-    bool batch = false;
-    bool optionsEnded = false;
-    QStringList texts;
-    for (const QString &arg : args.mid(1)) {
-        if (!optionsEnded && arg == QLatin1String("--")) {
-            optionsEnded = true;
-        } else if (!optionsEnded && arg == QLatin1String("--batch")) {
-            batch = true;
-        } else if (!optionsEnded && arg == QLatin1String("--json")) {
-            // the output is always JSON
-        } else if (!optionsEnded && arg.startsWith(QLatin1String("--"))) {
-            write(stderr, "copyloom classify: unknown option " + arg.toUtf8() + "\n" + usage);
-            return 2;
-        } else {
-            texts.append(arg);
-        }
-    }
-    if (texts.size() > 1 || (batch && !texts.isEmpty())) {
-        write(stderr, QByteArray("copyloom classify: give one TEXT, or none to read standard input\n") + usage);
-        return 2;
-    }
-    if (batch)
+    if (command.has(QStringLiteral("--batch"))) {
+        if (!command.arguments.isEmpty())
+            return command.fail(QStringLiteral("--batch reads standard input: give no TEXT"), ExitCode::usage);
         return classifyBatch();
-    const QString text = texts.isEmpty() ? QString::fromUtf8(readStandardInput()) : texts.first();
+    }
+    const QString text = command.arguments.isEmpty() ? QString::fromUtf8(readStandardInput()) : command.arguments.first();
     write(stdout, resultLine(TypeDetector::detect(text)));
     std::fflush(stdout);
-    return 0;
+    return ExitCode::ok;
 }

@@ -4,12 +4,15 @@
 
 #include <memory>
 
+class AppDatabase;
+
 namespace bridge {
 class Messenger;
 }
 
 // The host's channels a headless command may call (the cloud record store), on a messenger of
-// its own. One session lives while a command runs; commands reach it through current().
+// its own. One session lives while a command runs; commands reach it through the static calls.
+// It ends once the sync operations started through it have ended.
 class HostSession
 {
 public:
@@ -20,6 +23,8 @@ public:
 
     // The running command's messenger, its host channels installed on first use; null outside a command.
     static bridge::Messenger *messenger();
+    // The store's trash and pin notices go to sync, as the app's do; nothing outside a command.
+    static void routeStoreNotices(AppDatabase &database);
 
 private:
     copyloom::entries::CommandHost host_;

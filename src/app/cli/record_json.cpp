@@ -4,42 +4,41 @@
 
 namespace {
 
+QJsonValue json(const QString &value)
+{
+    return value;
+}
+
+QJsonValue json(bool value)
+{
+    return value;
+}
+
+QJsonValue json(const QDateTime &value)
+{
+    return qint64(value.toMSecsSinceEpoch());
+}
+
+QJsonValue json(ClipboardItemType type)
+{
+    return ClipboardItemTypes::name(type);
+}
+
 template <typename T>
 QJsonValue json(const std::optional<T> &value)
 {
-    if (!value)
-        return QJsonValue::Null;
-    if constexpr (std::is_same_v<T, QDateTime>)
-        return QJsonValue(qint64(value->toMSecsSinceEpoch()));
-    else
-        return QJsonValue(*value);
+    return value ? json(*value) : QJsonValue(QJsonValue::Null);
 }
 
 } // namespace
 
-QJsonObject clipJson(const ClipboardItem &i)
+QJsonObject clipJson(const ClipboardItem &item)
 {
-    return {{"id", i.id},
-            {"type", ClipboardItemTypes::name(i.type)},
-            {"textContent", json(i.textContent)},
-            {"imagePath", json(i.imagePath)},
-            {"imageFileName", json(i.imageFileName)},
-            {"capturedAt", qint64(i.capturedAt.toMSecsSinceEpoch())},
-            {"isPinned", i.isPinned},
-            {"isVaultItem", i.isVaultItem},
-            {"detectedLanguage", json(i.detectedLanguage)},
-            {"colorHex", json(i.colorHex)},
-            {"boardId", json(i.boardId)},
-            {"sourceApp", json(i.sourceApp)},
-            {"sourceUrl", json(i.sourceUrl)},
-            {"sourceDetail", json(i.sourceDetail)},
-            {"deletedAt", json(i.deletedAt)},
-            {"ogTitle", json(i.ogTitle)},
-            {"ogDescription", json(i.ogDescription)},
-            {"customTitle", json(i.customTitle)},
-            {"tags", json(i.tags)},
-            {"lastPastedAt", json(i.lastPastedAt)},
-            {"recoveryKeyId", json(i.recoveryKeyId)}};
+    QJsonObject object;
+    forEachStoredField(item, [&](const char *member, const char *, const auto &field) {
+        object.insert(QLatin1String(member), json(field));
+    });
+    return object;
 }
 
 QJsonObject boardJson(const Board &b)

@@ -1,5 +1,6 @@
 #include "cli/storage_commands.h"
 
+#include "cli/instance_commands.h"
 #include "cli/record_json.h"
 
 #include "data/local/app_database.h"
@@ -9,15 +10,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QTextStream>
 
 namespace {
-
-struct Output
-{
-    QTextStream out{stdout};
-    QTextStream err{stderr};
-};
 
 QString oneLine(const QString &text, int width)
 {
@@ -32,155 +26,135 @@ QString timeText(const QDateTime &time)
     return time.toString(QStringLiteral("yyyy-MM-dd HH:mm"));
 }
 
-void printClips(Output &o, const QList<ClipboardItem> &items, bool asJson)
+void printJson(const QJsonArray &array)
 {
+    commandOut() << QJsonDocument(array).toJson(QJsonDocument::Indented);
+}
+
+void printClips(const QList<ClipboardItem> &items, bool asJson)
+{
+    QTextStream &out = commandOut();
     if (asJson) {
         QJsonArray array;
         for (const auto &item : items)
             array.append(clipJson(item));
-        o.out << QJsonDocument(array).toJson(QJsonDocument::Indented);
+        printJson(array);
         return;
     }
     for (const auto &i : items) {
         const QString flags = QString(i.isPinned ? u'P' : u'-') + (i.isVaultItem ? u'V' : u'-');
         const QString content = i.customTitle.value_or(i.textContent.value_or(i.imageFileName.value_or(i.imagePath.value_or(QString()))));
-        o.out << i.id << "  " << qSetFieldWidth(13) << Qt::left << ClipboardItemTypes::name(i.type) << qSetFieldWidth(0)
-              << "  " << timeText(i.capturedAt) << "  " << flags << "  " << oneLine(content, 60) << '\n';
+        out << i.id << "  " << qSetFieldWidth(13) << Qt::left << ClipboardItemTypes::name(i.type) << qSetFieldWidth(0)
+            << "  " << timeText(i.capturedAt) << "  " << flags << "  " << oneLine(content, 60) << '\n';
     }
 }
 
-// Reads the value after an option; false (with a message) when it is missing.
-bool optionValue(Output &o, const QStringList &args, qsizetype &i, QString &value)
+// The value of --limit: a whole number from 1 to the largest; nothing (after a message) otherwise.
+std::optional<int> limitOption(const ParsedCommand &command, int fallback, int largest)
 {
-    if (i + 1 >= args.size()) {
-        o.err << "copyloom " << args[0] << ": " << args[i] << " needs a value\n";
-        return false;
-    }
-    value = args[++i];
-    return true;
+    const auto text = command.value(QStringLiteral("--limit"));
+    if (!text)
+        return fallback;
+    bool ok = false;
+    const int limit = text->toInt(&ok);
+    if (ok && limit >= 1 && limit <= largest)
+        return limit;
+    command.fail(QStringLiteral("--limit takes a whole number from 1 to %1, not \"%2\"").arg(largest).arg(*text), ExitCode::usage);
+    return std::nullopt;
 }
 
-int list(Output &o, const QStringList &args)
+template<typename Query>
+auto valueOf(const Query &query)
 {
-    int limit = 500;
-    std::optional<QString> board;
-    bool pinned = false, trash = false, asJson = false;
-    for (qsizetype i = 1; i < args.size(); ++i) {
-        const QString &arg = args[i];
-        QString value;
-        if (arg == u"--json") {
-            asJson = true;
-        } else if (arg == u"--pinned") {
-            pinned = true;
-        } else if (arg == u"--trash") {
-            trash = true;
-        } else if (arg == u"--board") {
-            if (!optionValue(o, args, i, value))
-                return 2;
-            board = value;
-        } else if (arg == u"--limit") {
-            if (!optionValue(o, args, i, value))
-                return 2;
-            bool ok = false;
-            limit = value.toInt(&ok);
-            if (!ok || limit < 1) {
-                o.err << "copyloom list: --limit needs a positive number, not \"" << value << "\"\n";
-                return 2;
-            }
-        } else {
-            o.err << "copyloom list: unknown option " << arg << "\n"
-                  << "usage: copyloom list [--limit N] [--board ID | --pinned | --trash] [--json]\n";
-            return 2;
-        }
-    }
-    if (int(board.has_value()) + int(pinned) + int(trash) > 1) {
-        o.err << "copyloom list: choose one of --board, --pinned and --trash\n";
-        return 2;
-    }
-    AppDatabase database(AppDatabase::defaultPath());
-    auto &clips = database.clipboardDao();
-    const auto query = board ? database.boardDao().watchItemsByBoard(*board, limit)
-                       : pinned ? clips.watchPinnedItems(limit)
-                       : trash  ? clips.watchTrashedItems(limit)
-                                : clips.watchAllItems(limit);
     if (query->error())
         throw DatabaseError(query->error()->toStdString());
-    printClips(o, query->value(), asJson);
-    return 0;
-}
-
-int search(Output &o, const QStringList &args)
-{
-    bool asJson = false;
-    std::optional<QString> text;
-    for (qsizetype i = 1; i < args.size(); ++i) {
-        if (args[i] == u"--json")
-            asJson = true;
-        else if (!text)
-            text = args[i];
-        else {
-            o.err << "copyloom search: give one query (quote it when it has spaces)\n";
-            return 2;
-        }
-    }
-    if (!text) {
-        o.err << "usage: copyloom search QUERY [--json]\n";
-        return 2;
-    }
-    AppDatabase database(AppDatabase::defaultPath());
-    printClips(o, database.clipboardDao().searchItems(*text), asJson);
-    return 0;
-}
-
-int boards(Output &o, const QStringList &args)
-{
-    bool asJson = false;
-    for (qsizetype i = 1; i < args.size(); ++i) {
-        if (args[i] != u"--json") {
-            o.err << "usage: copyloom boards [--json]\n";
-            return 2;
-        }
-        asJson = true;
-    }
-    AppDatabase database(AppDatabase::defaultPath());
-    auto &dao = database.boardDao();
-    const auto all = dao.watchAllBoards();
-    const auto counts = dao.watchBoardCounts();
-    for (const auto *query : {static_cast<LiveQueryBase *>(all.get()), static_cast<LiveQueryBase *>(counts.get())}) {
-        if (query->error())
-            throw DatabaseError(query->error()->toStdString());
-    }
-    if (asJson) {
-        QJsonArray array;
-        for (const auto &board : all->value())
-            array.append(boardJson(board));
-        o.out << QJsonDocument(array).toJson(QJsonDocument::Indented);
-        return 0;
-    }
-    for (const auto &board : all->value())
-        o.out << board.id << "  " << timeText(board.createdAt) << "  " << qSetFieldWidth(6) << Qt::right
-              << counts->value().value(board.id) << qSetFieldWidth(0) << Qt::left << "  " << board.name << '\n';
-    return 0;
+    return query->value();
 }
 
 } // namespace
 
-int runStorageCommand(const QStringList &args)
+int listCommand(const ParsedCommand &command)
 {
-    if (args.isEmpty())
-        return -1;
-    const QString &command = args[0];
-    if (command != u"list" && command != u"search" && command != u"boards")
-        return -1;
-    Output o;
-    try {
-        if (command == u"list")
-            return list(o, args);
-        if (command == u"search")
-            return search(o, args);
-        return boards(o, args);
-    } catch (const std::exception &e) {
-        o.err << "copyloom " << command << ": " << QString::fromUtf8(e.what()) << '\n';
-        return 1;
+    const auto limit = limitOption(command, 500, 1000000);
+    if (!limit)
+        return ExitCode::usage;
+    const auto board = command.value(QStringLiteral("--board"));
+    const bool pinned = command.has(QStringLiteral("--pinned"));
+    const bool trash = command.has(QStringLiteral("--trash"));
+    if (int(board.has_value()) + int(pinned) + int(trash) > 1)
+        return command.fail(QStringLiteral("choose one of --board, --pinned and --trash"), ExitCode::usage);
+    AppDatabase database(AppDatabase::defaultPath(), AppDatabase::Use::readingCommand);
+    auto &clips = database.clipboardDao();
+    const auto query = board ? database.boardDao().watchItemsByBoard(*board, *limit)
+                       : pinned ? clips.watchPinnedItems(*limit)
+                       : trash  ? clips.watchTrashedItems(*limit)
+                                : clips.watchAllItems(*limit);
+    printClips(clips.withWholeTexts(valueOf(query)), command.has(QStringLiteral("--json")));
+    return ExitCode::ok;
+}
+
+int searchCommand(const ParsedCommand &command)
+{
+    const auto limit = limitOption(command, ClipboardDao::searchLimit, ClipboardDao::searchLimit);
+    if (!limit)
+        return ExitCode::usage;
+    AppDatabase database(AppDatabase::defaultPath(), AppDatabase::Use::readingCommand);
+    auto &clips = database.clipboardDao();
+    QList<ClipboardItem> found = clips.searchItems(command.arguments.first());
+    // The store gives at most searchLimit matches; one more than asked for shows that some were left out.
+    const bool cut = found.size() > *limit || found.size() == ClipboardDao::searchLimit;
+    if (found.size() > *limit)
+        found.resize(*limit);
+    printClips(clips.withWholeTexts(found), command.has(QStringLiteral("--json")));
+    commandOut().flush();
+    if (cut)
+        commandErr() << "copyloom search: showing the newest " << found.size()
+                     << " matches; there are more (--limit takes up to " << ClipboardDao::searchLimit << ")" << Qt::endl;
+    return ExitCode::ok;
+}
+
+namespace {
+
+int createBoard(const ParsedCommand &command, const QString &name)
+{
+    if (name.trimmed().isEmpty())
+        return command.fail(QStringLiteral("a board needs a name that is not blank"), ExitCode::usage);
+    AppDatabase database(AppDatabase::defaultPath(), AppDatabase::Use::writingCommand);
+    const Board board = database.boardDao().createBoardWithAvailableName(name);
+    if (command.has(QStringLiteral("--json")))
+        commandOut() << QJsonDocument(boardJson(board)).toJson(QJsonDocument::Indented);
+    else
+        commandOut() << board.id << Qt::endl;
+    commandOut().flush();
+    tellRunningInstanceToRefresh();
+    return ExitCode::ok;
+}
+
+} // namespace
+
+int boardsCommand(const ParsedCommand &command)
+{
+    if (!command.arguments.isEmpty()) {
+        if (command.arguments.first() != u"create" || command.arguments.size() != 2)
+            return command.fail(QStringLiteral("the one action is \"create NAME\", not \"%1\"").arg(command.arguments.join(u' ')),
+                                ExitCode::usage);
+        return createBoard(command, command.arguments[1]);
     }
+    AppDatabase database(AppDatabase::defaultPath(), AppDatabase::Use::readingCommand);
+    auto &dao = database.boardDao();
+    const auto boardsQuery = dao.watchAllBoards();
+    const auto countsQuery = dao.watchBoardCounts();
+    const auto all = valueOf(boardsQuery);
+    const auto counts = valueOf(countsQuery);
+    if (command.has(QStringLiteral("--json"))) {
+        QJsonArray array;
+        for (const auto &board : all)
+            array.append(boardJson(board));
+        printJson(array);
+        return ExitCode::ok;
+    }
+    for (const auto &board : all)
+        commandOut() << board.id << "  " << timeText(board.createdAt) << "  " << qSetFieldWidth(6) << Qt::right
+                     << counts.value(board.id) << qSetFieldWidth(0) << Qt::left << "  " << board.name << '\n';
+    return ExitCode::ok;
 }

@@ -1,10 +1,11 @@
 #pragma once
 
-#include <QStringList>
+#include "cli/command_syntax.h"
 
 // Headless commands over the user's clip database (opening it upgrades an older file):
 //   list [--limit N] [--board ID | --pinned | --trash] [--json]
-//   search QUERY [--json]
-//   boards [--json]
-// args[0] is the command. Returns the exit code, or -1 when args[0] is none of these commands.
-int runStorageCommand(const QStringList &args);
+//   search [--limit N] [--json] QUERY
+//   boards [--json] | boards create [--json] NAME
+int listCommand(const ParsedCommand &command);
+int searchCommand(const ParsedCommand &command);
+int boardsCommand(const ParsedCommand &command);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QStringList>
+#include "cli/command_syntax.h"
 
 // Sync between computers through the user's PostgreSQL database, with or without a running
 // instance (which is told to read the settings afresh):
@@ -10,5 +10,4 @@
 //   sync status [--json]   off, unreachable (with the reason) or on, with the records on the server
 //   sync now           one download and merge; prints how many clips were imported
 //   sync off           clears the URL and both secrets
-// args[0] is "sync". Returns the exit code.
-int runSyncCommand(const QStringList &args);
+int syncCommand(const ParsedCommand &command);

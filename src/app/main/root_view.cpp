@@ -1,13 +1,13 @@
 #include "main/root_view.h"
 
 #include "bridge/engine.h"
+#include "core/controls/theme.h"
 #include "core/state/scope.h"
 #include "core/utils/logger.h"
 #include "data/local/clip_list_model.h"
 #include "data/local/providers.h"
 
 #include <QQmlComponent>
-#include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -18,17 +18,17 @@ void loadRootView(bridge::Engine &engine, RootView view)
     QQmlEngine *qml = engine.qmlEngine();
     if (!window || !qml)
         return;
-    const QUrl url(view == RootView::dashboard ? QStringLiteral("qrc:/copyloom/main/CopyloomApp.qml")
-                                               : QStringLiteral("qrc:/copyloom/main/PanelApp.qml"));
-    auto *context = new QQmlContext(qml->rootContext(), window);
+    const QUrl url(view == RootView::dashboard ? QStringLiteral("qrc:/qt/qml/Copyloom/Dashboard/CopyloomApp.qml")
+                                               : QStringLiteral("qrc:/qt/qml/Copyloom/Panel/PanelApp.qml"));
+    QVariantMap properties;
     if (view == RootView::dashboard) {
         // The newest clips, kept alive by the engine's scope.
         ClipListModel *clips = state::Scope::of(engine).get(allItemsProvider).get();
-        QQmlEngine::setObjectOwnership(clips, QQmlEngine::CppOwnership);
-        context->setContextProperty(QStringLiteral("recentClips"), clips);
+        clips->setTheme(Theme::of(qml));
+        properties.insert(QStringLiteral("clips"), QVariant::fromValue(clips));
     }
     QQmlComponent component(qml, url);
-    QObject *root = component.create(context);
+    QObject *root = component.isReady() ? component.createWithInitialProperties(properties) : nullptr;
     auto *item = qobject_cast<QQuickItem *>(root);
     if (!item) {
         Logger::error(QStringLiteral("Main"), QStringLiteral("root view failed"), component.errorString());

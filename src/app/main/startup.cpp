@@ -11,8 +11,11 @@
 #include "core/preferences/preferences_store.h"
 #include "features/settings/retention_period_notifier.h"
 #include "features/shell/dashboard_shell.h"
+#include "features/shell/services/command_channel.h"
 #include "features/sync/sync_providers.h"
+#include "main/engine_ui.h"
 #include "main/root_view.h"
+#include "main/startup_failure_view.h"
 #include "main/window_manager.h"
 
 #include <QCoroTask>
@@ -55,6 +58,8 @@ QCoro::Task<> mainStartup(bridge::Engine &engine)
 
     state::Scope &scope = state::Scope::of(engine);
     scope.overrideUnowned(appDatabaseProvider, database);
+    new CommandChannel(engine.messenger(), database->clipboardDao(), &scope);
+    prepareEngineUi(engine, true);
     loadRootView(engine, RootView::dashboard);
     new DashboardShell(scope, engine.window(), &scope);
     windowManager.showAndFocus();
@@ -67,6 +72,7 @@ QCoro::Task<> panelStartup(bridge::Engine &engine)
     AppDatabase *database = AppDatabase::getInstance(engine);
     routeStoreEvents(engine, database);
     state::Scope::of(engine).overrideUnowned(appDatabaseProvider, database);
+    prepareEngineUi(engine, false);
     loadRootView(engine, RootView::panel);
 }
 
@@ -74,8 +80,10 @@ QCoro::Task<> panelStartup(bridge::Engine &engine)
 
 void startMainEngine(bridge::Engine &engine)
 {
-    mainStartup(engine).then([] {}, [](const std::exception &e) {
-        Logger::error(QStringLiteral("Main"), QStringLiteral("start-up failed"), QString::fromUtf8(e.what()));
+    // A failure before the dashboard shows gets a window of its own: the process never runs on
+    // unseen, and a second launch brings that window to the front.
+    mainStartup(engine).then([] {}, [&engine](const std::exception &e) {
+        StartupFailureView::show(engine, StartupFailure::diagnose(QString::fromUtf8(e.what())));
     });
 }
 

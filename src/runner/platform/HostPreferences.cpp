@@ -1,8 +1,11 @@
 #include "platform/HostPreferences.h"
 
+#include "bridge/preferences_file.h"
 #include "bridge/preferences_location.h"
 
 #include <QSettings>
+
+#include <stdexcept>
 
 namespace HostPreferences {
 
@@ -57,6 +60,15 @@ std::optional<qint64> intValue(const QString &key)
 
 void setBool(const QString &key, bool value)
 {
+    const QString path = bridge::preferencesFilePath();
+    try {
+        bridge::securePreferencesFile(path);
+        if (const auto copy = bridge::backUpUnreadablePreferences(path))
+            qInfo("[Preferences] %s has lines that cannot be read; a copy of it was kept at %s", qPrintable(path), qPrintable(*copy));
+    } catch (const std::runtime_error &e) {
+        qWarning("[Preferences] %s; %s is left as it is", e.what(), qPrintable(key));
+        return;
+    }
     QSettings settings(bridge::preferencesFilePath(), QSettings::IniFormat);
     settings.setValue(bridge::preferencesKey(key), value);
     settings.sync();

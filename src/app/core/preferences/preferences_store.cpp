@@ -1,10 +1,12 @@
 #include "core/preferences/preferences_store.h"
 
 #include "bridge/engine.h"
+#include "bridge/preferences_file.h"
 #include "bridge/preferences_location.h"
+#include "core/utils/logger.h"
 
-#include <QDir>
-#include <QFileInfo>
+#include <QFile>
+#include <QLocale>
 #include <QSettings>
 
 namespace {
@@ -22,6 +24,8 @@ QString storedText(const QVariant &value)
 PreferencesStore::PreferencesStore(QString filePath, QObject *parent)
     : QObject(parent), filePath_(std::move(filePath))
 {
+    if (QFile::exists(filePath_))
+        bridge::securePreferencesFile(filePath_); // repairs modes an earlier version left open
     QSettings settings(filePath_, QSettings::IniFormat);
     const QString prefix = QLatin1String(bridge::preferencesKeyPrefix);
     for (const QString &key : settings.allKeys()) {
@@ -104,12 +108,12 @@ void PreferencesStore::setInt(const QString &key, qint64 value)
 
 void PreferencesStore::setDouble(const QString &key, double value)
 {
-    write(key, value, QString::number(value, 'g', 17));
+    write(key, value, QString::number(value, 'g', QLocale::FloatingPointShortest));
 }
 
 void PreferencesStore::write(const QString &key, const QVariant &value, const QString &text)
 {
-    QDir().mkpath(QFileInfo(filePath_).absolutePath());
+    prepareRewrite();
     QSettings settings(filePath_, QSettings::IniFormat);
     // QSettings writes a double with its own precision; the text form keeps round-trips exact.
     settings.setValue(bridge::preferencesKey(key), value.typeId() == QMetaType::Double ? QVariant(text) : value);
@@ -121,10 +125,23 @@ void PreferencesStore::write(const QString &key, const QVariant &value, const QS
 
 void PreferencesStore::remove(const QString &key)
 {
+    prepareRewrite();
     QSettings settings(filePath_, QSettings::IniFormat);
     settings.remove(bridge::preferencesKey(key));
     settings.sync();
     if (settings.status() != QSettings::NoError)
         throw PreferencesError("could not write the preferences file " + filePath_.toStdString());
     values_.remove(key);
+}
+
+void PreferencesStore::prepareRewrite()
+{
+    try {
+        bridge::securePreferencesFile(filePath_);
+        if (const auto copy = bridge::backUpUnreadablePreferences(filePath_))
+            Logger::info(QStringLiteral("Preferences"),
+                         QStringLiteral("%1 has lines that cannot be read; a copy of it was kept at %2").arg(filePath_, *copy));
+    } catch (const std::runtime_error &e) {
+        throw PreferencesError(e.what());
+    }
 }

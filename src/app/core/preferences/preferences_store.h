@@ -55,6 +55,8 @@ public:
     static std::optional<double> parseDouble(const QString &text);
 
 private:
+    // Before each rewrite: private modes, and a copy of a file with lines the rewrite would drop.
+    void prepareRewrite();
     void write(const QString &key, const QVariant &value, const QString &text);
 
     QString filePath_;

@@ -53,38 +53,32 @@ void apply(T &field, const std::optional<T> &change)
 ClipboardItem ClipboardItem::copyWith(const ClipboardItemChanges &c) const
 {
     ClipboardItem r = *this;
-    apply(r.id, c.id);
-    apply(r.type, c.type);
-    apply(r.textContent, c.textContent);
-    apply(r.imageBytes, c.imageBytes);
-    apply(r.imagePath, c.imagePath);
-    apply(r.imageFileName, c.imageFileName);
-    apply(r.capturedAt, c.capturedAt);
-    apply(r.isPinned, c.isPinned);
-    apply(r.isVaultItem, c.isVaultItem);
-    apply(r.detectedLanguage, c.detectedLanguage);
-    apply(r.colorHex, c.colorHex);
-    apply(r.boardId, c.boardId);
-    apply(r.sourceApp, c.sourceApp);
-    apply(r.sourceUrl, c.sourceUrl);
-    apply(r.sourceDetail, c.sourceDetail);
-    apply(r.deletedAt, c.deletedAt);
-    apply(r.ogTitle, c.ogTitle);
-    apply(r.ogDescription, c.ogDescription);
-    apply(r.customTitle, c.customTitle);
-    apply(r.tags, c.tags);
-    apply(r.lastPastedAt, c.lastPastedAt);
-    apply(r.recoveryKeyId, c.recoveryKeyId);
+#define COPYLOOM_CLIP_APPLY(member, ...) apply(r.member, c.member);
+    COPYLOOM_CLIP_FIELDS(COPYLOOM_CLIP_APPLY, COPYLOOM_CLIP_APPLY)
+#undef COPYLOOM_CLIP_APPLY
     return r;
 }
 
+namespace {
+
+template <typename T>
+const T &hashable(const T &value)
+{
+    return value;
+}
+
+int hashable(ClipboardItemType type)
+{
+    return int(type);
+}
+
+} // namespace
+
 size_t qHash(const ClipboardItem &i, size_t seed)
 {
-    return RecordHash(seed)
-        .add(i.id).add(int(i.type)).add(i.textContent).add(i.imageBytes).add(i.imagePath)
-        .add(i.imageFileName).add(i.capturedAt).add(i.isPinned).add(i.isVaultItem)
-        .add(i.detectedLanguage).add(i.colorHex).add(i.boardId).add(i.sourceApp).add(i.sourceUrl)
-        .add(i.sourceDetail).add(i.deletedAt).add(i.ogTitle).add(i.ogDescription).add(i.customTitle)
-        .add(i.tags).add(i.lastPastedAt).add(i.recoveryKeyId)
-        .value();
+    RecordHash hash(seed);
+#define COPYLOOM_CLIP_HASH(member, ...) hash.add(hashable(i.member));
+    COPYLOOM_CLIP_FIELDS(COPYLOOM_CLIP_HASH, COPYLOOM_CLIP_HASH)
+#undef COPYLOOM_CLIP_HASH
+    return hash.value();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/records/clip_fields.h"
 #include "core/records/clipboard_item_type.h"
 
 #include <QByteArray>
@@ -11,32 +12,17 @@
 
 struct ClipboardItemChanges;
 
-// One stored clip. An immutable value: change it by building a modified copy with copyWith.
+// One stored clip, its fields listed once in clip_fields.h. An immutable value: change it by
+// building a modified copy with copyWith.
 struct ClipboardItem
 {
-    QString id;
-    ClipboardItemType type = ClipboardItemType::plainText;
-    std::optional<QString> textContent;
-    // Held in memory between capture and storing only; never read back from the database.
-    std::optional<QByteArray> imageBytes;
-    std::optional<QString> imagePath;
-    std::optional<QString> imageFileName;
-    QDateTime capturedAt;
-    bool isPinned = false;
-    bool isVaultItem = false;
-    std::optional<QString> detectedLanguage;
-    std::optional<QString> colorHex;
-    std::optional<QString> boardId;
-    std::optional<QString> sourceApp;
-    std::optional<QString> sourceUrl;
-    std::optional<QString> sourceDetail;
-    std::optional<QDateTime> deletedAt;
-    std::optional<QString> ogTitle;
-    std::optional<QString> ogDescription;
-    std::optional<QString> customTitle;
-    std::optional<QString> tags;
-    std::optional<QDateTime> lastPastedAt;
-    std::optional<QString> recoveryKeyId;
+#define COPYLOOM_CLIP_MEMBER(member, Type, ...) Type member{};
+    COPYLOOM_CLIP_FIELDS(COPYLOOM_CLIP_MEMBER, COPYLOOM_CLIP_MEMBER)
+#undef COPYLOOM_CLIP_MEMBER
+    // Set on a summary read for a list whose text was longer than the list reads: textContent
+    // holds only its start. Such a record is never written back (the stores refuse it); read the
+    // clip whole (ClipboardDao::getItemsByIds or withWholeTexts) to copy, show, edit or export it.
+    bool textIsPrefix = false;
 
     struct CreateArgs
     {
@@ -70,28 +56,9 @@ struct ClipboardItemChanges
     template <typename T>
     using Nullable = std::optional<std::optional<T>>;
 
-    std::optional<QString> id;
-    std::optional<ClipboardItemType> type;
-    Nullable<QString> textContent;
-    Nullable<QByteArray> imageBytes;
-    Nullable<QString> imagePath;
-    Nullable<QString> imageFileName;
-    std::optional<QDateTime> capturedAt;
-    std::optional<bool> isPinned;
-    std::optional<bool> isVaultItem;
-    Nullable<QString> detectedLanguage;
-    Nullable<QString> colorHex;
-    Nullable<QString> boardId;
-    Nullable<QString> sourceApp;
-    Nullable<QString> sourceUrl;
-    Nullable<QString> sourceDetail;
-    Nullable<QDateTime> deletedAt;
-    Nullable<QString> ogTitle;
-    Nullable<QString> ogDescription;
-    Nullable<QString> customTitle;
-    Nullable<QString> tags;
-    Nullable<QDateTime> lastPastedAt;
-    Nullable<QString> recoveryKeyId;
+#define COPYLOOM_CLIP_CHANGE(member, Type, ...) std::optional<Type> member;
+    COPYLOOM_CLIP_FIELDS(COPYLOOM_CLIP_CHANGE, COPYLOOM_CLIP_CHANGE)
+#undef COPYLOOM_CLIP_CHANGE
 };
 
 size_t qHash(const ClipboardItem &item, size_t seed = 0);

@@ -118,7 +118,7 @@ void BoardDao::permanentlyDeleteBoard(const QString &boardId)
 {
     auto &db = database_.connection();
     SqlTransaction transaction(db);
-    RecordRows::deleteClipsWhere(db, QStringLiteral("board_id = ?"), {boardId});
+    RecordRows::deleteClipsWhere(transaction, db, QStringLiteral("board_id = ?"), {boardId});
     db.execute(QStringLiteral("DELETE FROM boards_table WHERE id = ?"), {boardId});
     transaction.commit();
 }

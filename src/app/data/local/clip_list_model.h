@@ -2,40 +2,52 @@
 
 #include "data/local/keyed_list_model.h"
 #include "data/local/live_query.h"
+
+#include <stdexcept>
+#include <string_view>
 #include "core/records/clipboard_item.h"
 
+#include <QDateTime>
+#include <QPointer>
+
+#include <functional>
+
+class Theme;
+
 // The clips of an observable query as a list model keyed by clip id. Roles carry the record's
-// field names; "type" is the stored kind name, absent values are null.
+// field names ("type" is the stored kind name, absent values are null) and what a card or row
+// shows of the clip: title, body, masked title, kind label and icon, accent, source line, and the
+// age and expiry labels, which follow the shared minute tick.
 class ClipListModel : public KeyedListModel
 {
     Q_OBJECT
 public:
+    // One role for each stored field of the record, named and ordered as in clip_fields.h, then
+    // the roles computed from the record.
     enum Role {
-        IdRole = Qt::UserRole + 1,
-        TypeRole,
-        TypeIndexRole,
-        TextContentRole,
-        ImagePathRole,
-        ImageFileNameRole,
-        CapturedAtRole,
-        IsPinnedRole,
-        IsVaultItemRole,
-        DetectedLanguageRole,
-        ColorHexRole,
-        BoardIdRole,
-        SourceAppRole,
-        SourceUrlRole,
-        SourceDetailRole,
-        DeletedAtRole,
-        OgTitleRole,
-        OgDescriptionRole,
-        CustomTitleRole,
-        TagsRole,
-        LastPastedAtRole,
-        RecoveryKeyIdRole,
-        LabelRole,       // the kind's short label, with the code language where known
-        DisplayTextRole, // the one line a list shows: the text, else the image's file name, else the label
+        FirstFieldRole = Qt::UserRole + 1,
+        TypeIndexRole = FirstFieldRole + int(std::size(clipColumns)),
+        KindLabelRole,   // the kind's short label, with the code language where known
+        KindIconRole,    // the kind's icon name
+        AccentRole,      // the kind's accent in the theme's palette (the light one without a theme)
+        TitleRole,
+        BodyRole,        // null when the clip has none
+        MaskedTitleRole,
+        SensitiveRole,   // locked or of a sensitive kind
+        SourceLineRole,
+        AgeRole,         // "5m ago"
+        ExpiryLabelRole, // "Expires in 3 days" for a trashed clip, else empty
+        ExpiryUrgentRole,
     };
+    // The role of a record field, by its member name ("textContent").
+    static constexpr int fieldRole(std::string_view member)
+    {
+        for (size_t i = 0; i < std::size(clipColumns); ++i) {
+            if (member == clipColumns[i].member)
+                return FirstFieldRole + int(i);
+        }
+        throw std::invalid_argument("no such clip field");
+    }
 
     explicit ClipListModel(QObject *parent = nullptr);
 
@@ -46,10 +58,20 @@ public:
     QList<ClipboardItem> items() const;
 
     QHash<int, QByteArray> roleNames() const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+
+    // The palette the accents come from; they change with it.
+    void setTheme(Theme *theme);
+    // The time the age and expiry labels count from (the current time unless set).
+    void setClock(std::function<QDateTime()> now) { now_ = std::move(now); }
 
 protected:
     void reload() override;
 
 private:
+    void refreshRoles(const QList<int> &roles);
+
     LiveQueryPtr<QList<ClipboardItem>> source_;
+    QPointer<Theme> theme_;
+    std::function<QDateTime()> now_ = [] { return QDateTime::currentDateTime(); };
 };

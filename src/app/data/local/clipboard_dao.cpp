@@ -6,6 +6,7 @@
 #include "data/local/started_call.h"
 #include "data/local/store_listeners.h"
 
+#include <QFile>
 #include <QHash>
 
 using RecordRows::placeholders;
@@ -43,24 +44,28 @@ bool hasPersistableContent(const ClipboardItem &item)
     return (item.imageBytes && !item.imageBytes->isEmpty()) || hasText(item);
 }
 
-const QString insertColumns = QStringLiteral(
-    "id, type, text_content, image_path, image_file_name, captured_at, is_pinned, is_vault_item, "
-    "detected_language, color_hex, board_id, source_app, source_url, source_detail, deleted_at, og_title, "
-    "og_description, custom_title, tags, last_pasted_at, recovery_key_id");
-
-std::vector<SqlValue> rowValues(const ClipboardItem &i)
+// Writes the image of a row about to be inserted; the file goes again when the row is not stored.
+QString saveImageFor(SqlTransaction &transaction, const QByteArray &bytes, const QString &id)
 {
-    return {i.id, ClipboardItemTypes::name(i.type), i.textContent, i.imagePath, i.imageFileName, i.capturedAt,
-            i.isPinned, i.isVaultItem, i.detectedLanguage, i.colorHex, i.boardId, i.sourceApp, i.sourceUrl,
-            i.sourceDetail, i.deletedAt, i.ogTitle, i.ogDescription, i.customTitle, i.tags, i.lastPastedAt,
-            i.recoveryKeyId};
+    const bool replaces = QFile::exists(ImageStorage::pathFor(id));
+    const QString path = ImageStorage::saveImage(bytes, id);
+    if (!replaces)
+        transaction.onRollback([path] { QFile::remove(path); });
+    return path;
+}
+
+// Texts read for a list are only a prefix: writing one back would cut the clip short.
+void refusePartial(const ClipboardItem &item)
+{
+    if (item.textIsPrefix)
+        throw std::logic_error("a clip read for a list holds only the start of its text; read it whole to store it");
 }
 
 void insertRow(SqliteConnection &db, const ClipboardItem &item)
 {
     db.execute(QStringLiteral("INSERT INTO clipboard_items_table (%1) VALUES (%2)")
-                   .arg(insertColumns, placeholders(21)),
-               rowValues(item));
+                   .arg(RecordRows::columnList(), placeholders(qsizetype(std::size(clipColumns)))),
+               RecordRows::rowValues(item));
 }
 
 } // namespace
@@ -147,6 +152,29 @@ QList<ClipboardItem> ClipboardDao::searchForQuickSearch(const QString &query)
 QList<ClipboardItem> ClipboardDao::searchActive(const QString &condition, const QString &query,
                                                 const QList<ClipboardItemType> &excludeTypes)
 {
+    const QString trigrams = trigramQuery(query);
+    if (trigrams.isEmpty() || !database_.hasSearchIndex())
+        return search(QStringLiteral("clipboard_items_table"), condition, query, excludeTypes);
+    auto count = database_.connection().prepare(
+        QStringLiteral("SELECT COUNT(*) FROM (SELECT rowid FROM clip_search WHERE clip_search MATCH ? LIMIT ?)"));
+    count.bind({trigrams, searchCandidateLimit + 1});
+    count.next();
+    if (count.firstInteger() > searchCandidateLimit) {
+        // A common text: the newest clips hold the results sooner than reading every candidate.
+        return search(QStringLiteral("clipboard_items_table INDEXED BY clipboard_items_captured_at"), condition, query,
+                      excludeTypes);
+    }
+    return search(QStringLiteral("clipboard_items_table NOT INDEXED"), condition, query, excludeTypes, trigrams);
+}
+
+QList<ClipboardItem> ClipboardDao::searchItemsByScan(const QString &query, const QList<ClipboardItemType> &excludeTypes)
+{
+    return search(QStringLiteral("clipboard_items_table"), QStringLiteral("deleted_at IS NULL AND "), query, excludeTypes);
+}
+
+QList<ClipboardItem> ClipboardDao::search(const QString &from, const QString &condition, const QString &query,
+                                          const QList<ClipboardItemType> &excludeTypes, const QString &candidates)
+{
     const QStringList excluded = typeNames(excludeTypes);
     QString where = condition + searchColumnsMatch;
     std::vector<SqlValue> values{likePattern(query)};
@@ -154,11 +182,47 @@ QList<ClipboardItem> ClipboardDao::searchActive(const QString &condition, const 
         where += QStringLiteral(" AND type NOT IN (%1)").arg(placeholders(excluded.size()));
         values.insert(values.end(), excluded.begin(), excluded.end());
     }
+    if (!candidates.isEmpty()) {
+        where += QStringLiteral(" AND rowid IN (SELECT rowid FROM clip_search WHERE clip_search MATCH ?)");
+        values.emplace_back(candidates);
+    }
+    // Clips captured in the same millisecond keep one order, whichever way they were found.
     return selectClips(database_.connection(),
-                       QStringLiteral("SELECT * FROM clipboard_items_table WHERE %1 ORDER BY captured_at DESC LIMIT %2")
-                           .arg(where)
+                       QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY captured_at DESC, rowid DESC LIMIT %4")
+                           .arg(RecordRows::summaryColumns(), from, where)
                            .arg(searchLimit),
                        values);
+}
+
+QString ClipboardDao::trigramQuery(const QString &query)
+{
+    const QList<uint> points = query.toUcs4();
+    QStringList trigrams;
+    for (qsizetype i = 0; i + 3 <= points.size(); ++i) {
+        QString trigram = QString::fromUcs4(reinterpret_cast<const char32_t *>(points.constData() + i), 3);
+        if (trigram.contains(QChar(0)))
+            return {};
+        trigram.replace(u'"', QStringLiteral("\"\""));
+        trigrams.append(u'"' + trigram + u'"');
+    }
+    trigrams.removeDuplicates();
+    return trigrams.join(QStringLiteral(" AND "));
+}
+
+QList<ClipboardItem> ClipboardDao::withWholeTexts(QList<ClipboardItem> items)
+{
+    auto &db = database_.connection();
+    for (auto &item : items) {
+        if (!item.textIsPrefix)
+            continue;
+        auto row = db.prepare(QStringLiteral("SELECT text_content FROM clipboard_items_table WHERE id = ?"));
+        row.bind({item.id});
+        if (!row.next())
+            throw DatabaseError(QStringLiteral("No clip with id %1").arg(item.id).toStdString());
+        item.textContent = row.optText("text_content");
+        item.textIsPrefix = false;
+    }
+    return items;
 }
 
 QList<ClipboardItem> ClipboardDao::getActiveItemsBySourceApp(const QString &sourceApp)
@@ -250,7 +314,11 @@ bool ClipboardDao::insertItem(const ClipboardItem &item)
 {
     if (!hasPersistableContent(item))
         return false;
+    refusePartial(item);
     auto &db = database_.connection();
+    // The duplicate check and the insert in one write transaction: two connections adding the
+    // same text at once store it once.
+    SqlTransaction transaction(db);
     if (hasText(item)) {
         // IS matches a missing board to a missing board.
         auto duplicate = db.prepare(QStringLiteral("SELECT id FROM clipboard_items_table WHERE deleted_at IS NULL "
@@ -259,14 +327,16 @@ bool ClipboardDao::insertItem(const ClipboardItem &item)
         if (duplicate.next()) {
             db.execute(QStringLiteral("UPDATE clipboard_items_table SET captured_at = ? WHERE id = ?"),
                        {item.capturedAt, duplicate.text("id")});
+            transaction.commit();
             return false;
         }
     }
     ClipboardItem row = item;
     row.deletedAt.reset();
     if (item.imageBytes && !item.imageBytes->isEmpty())
-        row.imagePath = ImageStorage::saveImage(*item.imageBytes, item.id);
+        row.imagePath = saveImageFor(transaction, *item.imageBytes, item.id);
     insertRow(db, row);
+    transaction.commit();
     return true;
 }
 
@@ -274,23 +344,29 @@ void ClipboardDao::upsertRemoteItem(const ClipboardItem &item)
 {
     if (!hasPersistableContent(item))
         return;
+    refusePartial(item);
     ClipboardItem row = item;
     row.imagePath.reset();
     row.isVaultItem = false;
     row.recoveryKeyId.reset();
+    // A clip from another computer replaces every field but those that stay on this one: where it
+    // sits in the trash, its image file, its vault state and its recovery key.
+    QStringList updates;
+    for (const auto &column : clipColumns) {
+        const QLatin1String name(column.name);
+        if (name == "id" || name == "deleted_at" || name == "recovery_key_id")
+            continue;
+        if (name == "image_path")
+            updates.append(QStringLiteral("image_path = NULL"));
+        else if (name == "is_vault_item")
+            updates.append(QStringLiteral("is_vault_item = 0"));
+        else
+            updates.append(QStringLiteral("%1 = excluded.%1").arg(name));
+    }
     database_.connection().execute(
-        QStringLiteral("INSERT INTO clipboard_items_table (%1) VALUES (%2) ON CONFLICT(id) DO UPDATE SET "
-                       "type = excluded.type, text_content = excluded.text_content, image_path = NULL, "
-                       "image_file_name = excluded.image_file_name, captured_at = excluded.captured_at, "
-                       "is_pinned = excluded.is_pinned, is_vault_item = 0, "
-                       "detected_language = excluded.detected_language, color_hex = excluded.color_hex, "
-                       "board_id = excluded.board_id, source_app = excluded.source_app, "
-                       "source_url = excluded.source_url, source_detail = excluded.source_detail, "
-                       "og_title = excluded.og_title, og_description = excluded.og_description, "
-                       "custom_title = excluded.custom_title, tags = excluded.tags, "
-                       "last_pasted_at = excluded.last_pasted_at")
-            .arg(insertColumns, placeholders(21)),
-        rowValues(row));
+        QStringLiteral("INSERT INTO clipboard_items_table (%1) VALUES (%2) ON CONFLICT(id) DO UPDATE SET %3")
+            .arg(RecordRows::columnList(), placeholders(qsizetype(std::size(clipColumns))), updates.join(QStringLiteral(", "))),
+        RecordRows::rowValues(row));
 }
 
 void ClipboardDao::transaction(const std::function<void()> &work)
@@ -414,7 +490,7 @@ void ClipboardDao::permanentlyDeleteItems(const QStringList &ids)
     auto &db = database_.connection();
     SqlTransaction transaction(db);
     RecordRows::forEachChunk(ids, [&](const QStringList &chunk) {
-        RecordRows::deleteClipsWhere(db, QStringLiteral("id IN (%1)").arg(placeholders(chunk.size())),
+        RecordRows::deleteClipsWhere(transaction, db, QStringLiteral("id IN (%1)").arg(placeholders(chunk.size())),
                                      RecordRows::values(chunk));
     });
     transaction.commit();
@@ -432,6 +508,7 @@ int ClipboardDao::duplicateItems(const QStringList &ids, const std::optional<QSt
                                    .arg(placeholders(chunk.size())),
                                RecordRows::values(chunk));
     });
+    SqlTransaction transaction(db);
     int copies = 0;
     for (const auto &source : sources) {
         ClipboardItem copy = source.copyWith({.id = newRecordId(),
@@ -444,11 +521,12 @@ int ClipboardDao::duplicateItems(const QStringList &ids, const std::optional<QSt
                                               .recoveryKeyId = std::optional<QString>{}});
         if (source.imagePath) {
             if (const auto bytes = ImageStorage::loadImage(*source.imagePath))
-                copy.imagePath = ImageStorage::saveImage(*bytes, copy.id);
+                copy.imagePath = saveImageFor(transaction, *bytes, copy.id);
         }
         insertRow(db, copy);
         ++copies;
     }
+    transaction.commit();
     return copies;
 }
 
@@ -469,8 +547,10 @@ bool ClipboardDao::moveCaptureTimeForward(const QString &id)
 void ClipboardDao::purgeExpiredTrash()
 {
     const qint64 cutoff = database_.now().toMSecsSinceEpoch() - trashLifetimeSeconds * 1000;
-    RecordRows::deleteClipsWhere(database_.connection(),
-                                 QStringLiteral("deleted_at IS NOT NULL AND deleted_at < ?"), {cutoff});
+    auto &db = database_.connection();
+    SqlTransaction transaction(db);
+    RecordRows::deleteClipsWhere(transaction, db, QStringLiteral("deleted_at IS NOT NULL AND deleted_at < ?"), {cutoff});
+    transaction.commit();
 }
 
 void ClipboardDao::purgeByRetention(RetentionPeriod period)

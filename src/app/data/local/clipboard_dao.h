@@ -35,6 +35,8 @@ public:
     static constexpr qint64 trashLifetimeSeconds = 2592000;
     static constexpr int searchLimit = 200;
     static constexpr int quickSearchRecentLimit = 100;
+    // Above this many index candidates a search walks the newest clips instead.
+    static constexpr int searchCandidateLimit = 5000;
 
     explicit ClipboardDao(AppDatabase &database);
 
@@ -51,11 +53,16 @@ public:
     // Active clips captured since local midnight of the day the watch is made.
     LiveQueryPtr<int> watchTodayCount();
 
-    // Up to 200 active clips whose text fields hold the query, newest first. "%", "_" and "\"
-    // in the query match themselves.
+    // Up to 200 active clips whose text fields hold the query (ASCII letters in either case),
+    // newest first, as summaries. "%", "_" and "\" in the query match themselves. A query of three
+    // or more characters finds its candidates through the trigram index; the rule is the same.
     QList<ClipboardItem> searchItems(const QString &query, const QList<ClipboardItemType> &excludeTypes = {});
     // searchItems without vault clips and clips of the sensitive kinds.
     QList<ClipboardItem> searchForQuickSearch(const QString &query);
+    // The same search reading every row: what searchItems must equal.
+    QList<ClipboardItem> searchItemsByScan(const QString &query, const QList<ClipboardItemType> &excludeTypes = {});
+    // The clips with the whole text where a summary holds only its start.
+    QList<ClipboardItem> withWholeTexts(QList<ClipboardItem> items);
     QList<ClipboardItem> getActiveItemsBySourceApp(const QString &sourceApp);
     // The clips of the ids, in input order, duplicates and unknown ids left out.
     QList<ClipboardItem> getItemsByIds(const QStringList &ids);
@@ -94,10 +101,15 @@ public:
 
     // The LIKE pattern of a search query, with "\" as the escape character.
     static QString likePattern(const QString &query);
+    // The index query that finds every row holding all trigrams of the query; empty for a query
+    // of fewer than three characters.
+    static QString trigramQuery(const QString &query);
 
 private:
     ItemsQuery watchItems(const QString &where, int limit, std::vector<SqlValue> values = {},
                           const char *order = "captured_at");
+    QList<ClipboardItem> search(const QString &from, const QString &condition, const QString &query,
+                                const QList<ClipboardItemType> &excludeTypes, const QString &candidates = {});
     void setVault(const QString &id, bool vaulted);
     QList<ClipboardItem> searchActive(const QString &condition, const QString &query,
                                       const QList<ClipboardItemType> &excludeTypes);

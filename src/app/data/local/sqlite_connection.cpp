@@ -1,15 +1,39 @@
 #include "data/local/sqlite_connection.h"
 
+#include "data/local/storage_paths.h"
+
+#include <QFile>
+
 #include <sqlite3.h>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
-[[noreturn]] void fail(sqlite3 *db, const QString &context = {})
+[[noreturn]] void fail(sqlite3 *db)
 {
-    QString message = QString::fromUtf8(sqlite3_errmsg(db));
-    if (!context.isEmpty())
-        message += QStringLiteral(" (") + context + u')';
+    const QString message = QString::fromUtf8(sqlite3_errmsg(db));
+    if ((sqlite3_extended_errcode(db) & 0xff) == SQLITE_BUSY) {
+        // Name the file: the user has to find the program that keeps it locked.
+        const char *file = sqlite3_db_filename(db, "main");
+        throw DatabaseBusyError(
+            (message + QStringLiteral(" (") + QString::fromUtf8(file ? file : "") + u')').toStdString());
+    }
     throw DatabaseError(message.toStdString());
+}
+
+// Creates a missing database file readable by its owner only (SQLite would create it readable
+// by everyone, and its -wal and -shm files copy the file's mode), and narrows an existing
+// file's mode together with that of its companions.
+void createPrivately(const QString &path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    const int fd = ::open(native.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd >= 0)
+        ::close(fd);
+    for (const char *suffix : {"", "-wal", "-shm", "-journal"})
+        StoragePaths::keepPrivate(path + QLatin1String(suffix));
 }
 
 } // namespace
@@ -87,6 +111,11 @@ int SqlStatement::index(const char *column) const
     return *it;
 }
 
+bool SqlStatement::hasColumn(const char *column) const
+{
+    return columns_.contains(QByteArray::fromRawData(column, qsizetype(strlen(column))));
+}
+
 bool SqlStatement::isNull(const char *column) const
 {
     return sqlite3_column_type(statement_, index(column)) == SQLITE_NULL;
@@ -135,18 +164,30 @@ qint64 SqlStatement::firstInteger() const
     return sqlite3_column_int64(statement_, 0);
 }
 
-SqliteConnection::SqliteConnection(const QString &path, QObject *parent) : QObject(parent), path_(path)
+SqliteConnection::SqliteConnection(const QString &path, QObject *parent) : SqliteConnection(path, Options{}, parent) {}
+
+SqliteConnection::SqliteConnection(const QString &path, Options options, QObject *parent)
+    : QObject(parent), path_(path), options_(options)
 {
-    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db_,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (!options.readOnly && !path.isEmpty() && path != u":memory:")
+        createPrivately(path);
+    const int flags = options.readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db_, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         const QString message = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QStringLiteral("out of memory");
         sqlite3_close(db_);
         db_ = nullptr;
         throw DatabaseError((message + QStringLiteral(" (") + path + u')').toStdString());
     }
-    sqlite3_busy_timeout(db_, busyTimeoutMs);
+    sqlite3_busy_timeout(db_, options.busyTimeoutMs);
     sqlite3_update_hook(db_, &SqliteConnection::onUpdate, this);
+}
+
+void SqliteConnection::useWriteAheadLog()
+{
+    auto mode = prepare(QStringLiteral("PRAGMA journal_mode = WAL"));
+    mode.next();
+    execute(QStringLiteral("PRAGMA synchronous = NORMAL"));
 }
 
 SqliteConnection::~SqliteConnection()
@@ -179,24 +220,50 @@ int SqliteConnection::changes() const
     return sqlite3_changes(db_);
 }
 
+bool SqliteConnection::inTransaction() const
+{
+    return sqlite3_get_autocommit(db_) == 0;
+}
+
 SqlTransaction::SqlTransaction(SqliteConnection &connection) : connection_(connection)
 {
-    connection_.execute(QStringLiteral("BEGIN IMMEDIATE"));
+    savepoint_ = connection_.inTransaction();
+    connection_.execute(savepoint_ ? QStringLiteral("SAVEPOINT nested") : QStringLiteral("BEGIN IMMEDIATE"));
+    outer_ = connection_.openTransaction_;
+    connection_.openTransaction_ = this;
 }
 
 SqlTransaction::~SqlTransaction()
 {
-    if (!done_) {
-        try {
+    connection_.openTransaction_ = outer_;
+    if (done_)
+        return;
+    try {
+        if (savepoint_) {
+            connection_.execute(QStringLiteral("ROLLBACK TO nested"));
+            connection_.execute(QStringLiteral("RELEASE nested"));
+        } else {
             connection_.execute(QStringLiteral("ROLLBACK"));
-        } catch (const DatabaseError &) {
-            // The transaction was already rolled back by SQLite itself.
         }
+    } catch (const DatabaseError &) {
+        // The transaction was already rolled back by SQLite itself.
     }
+    for (const auto &work : onRollback_)
+        work();
 }
 
 void SqlTransaction::commit()
 {
-    connection_.execute(QStringLiteral("COMMIT"));
+    connection_.execute(savepoint_ ? QStringLiteral("RELEASE nested") : QStringLiteral("COMMIT"));
     done_ = true;
+    if (savepoint_ && outer_) {
+        // The outer transaction decides whether the changes stay.
+        for (auto &work : afterCommit_)
+            outer_->afterCommit(std::move(work));
+        for (auto &work : onRollback_)
+            outer_->onRollback(std::move(work));
+        return;
+    }
+    for (const auto &work : afterCommit_)
+        work();
 }

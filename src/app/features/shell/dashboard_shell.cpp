@@ -9,7 +9,6 @@
 #include "features/sync/sync_providers.h"
 
 #include <QGuiApplication>
-
 #include <QQuickWindow>
 
 namespace {

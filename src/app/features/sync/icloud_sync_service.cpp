@@ -4,6 +4,7 @@
 #include "core/utils/logger.h"
 #include "data/local/clipboard_dao.h"
 #include "core/host/host_call.h"
+#include "features/security/completion.h"
 
 #include <QDateTime>
 
@@ -51,6 +52,58 @@ qint64 milliseconds(const QDateTime &time)
     // Whole milliseconds, rounded towards minus infinity.
     return time.toMSecsSinceEpoch();
 }
+
+// The operations started on one messenger that have not ended yet, and those waiting for none
+// to be left. A child of the messenger, found by its name.
+class Operations : public QObject
+{
+public:
+    static Operations *of(bridge::Messenger *messenger)
+    {
+        if (auto *found = find(messenger))
+            return found;
+        return new Operations(messenger);
+    }
+    static Operations *find(bridge::Messenger *messenger)
+    {
+        return static_cast<Operations *>(messenger->findChild<QObject *>(name(), Qt::FindDirectChildrenOnly));
+    }
+    ~Operations() override { release(); }
+
+    void release()
+    {
+        for (const auto &waiter : std::exchange(waiting, {}))
+            waiter->complete(true);
+    }
+
+    int running = 0;
+    std::vector<std::shared_ptr<Completion<bool>>> waiting;
+
+private:
+    explicit Operations(bridge::Messenger *messenger) : QObject(messenger) { setObjectName(name()); }
+    static QString name() { return QStringLiteral("copyloomSyncOperations"); }
+};
+
+// Counts one operation as running for as long as it lives.
+class RunningOperation
+{
+public:
+    explicit RunningOperation(bridge::Messenger *messenger) : operations_(messenger ? Operations::of(messenger) : nullptr)
+    {
+        if (operations_)
+            ++operations_->running;
+    }
+    ~RunningOperation()
+    {
+        if (operations_ && --operations_->running == 0)
+            operations_->release();
+    }
+    RunningOperation(const RunningOperation &) = delete;
+    RunningOperation &operator=(const RunningOperation &) = delete;
+
+private:
+    QPointer<Operations> operations_;
+};
 
 QCoro::Task<bridge::Value> request(QPointer<bridge::Messenger> messenger, QString method, bridge::Value arguments = {})
 {
@@ -124,6 +177,16 @@ std::optional<ClipboardItem> ICloudSyncService::clipFromRecord(const bridge::Val
     return item;
 }
 
+QCoro::Task<> ICloudSyncService::settled(bridge::Messenger *messenger)
+{
+    Operations *operations = messenger ? Operations::find(messenger) : nullptr;
+    if (!operations || operations->running == 0)
+        co_return;
+    auto done = Completion<bool>::make();
+    operations->waiting.push_back(done);
+    co_await done->wait();
+}
+
 qint64 ICloudSyncService::lastImportTime(bridge::Messenger *messenger)
 {
     return messenger ? messenger->property(lastImportProperty).toLongLong() : 0;
@@ -131,6 +194,7 @@ qint64 ICloudSyncService::lastImportTime(bridge::Messenger *messenger)
 
 QCoro::Task<bool> ICloudSyncService::isAvailable()
 {
+    const RunningOperation running(messenger_);
     try {
         const bridge::Value answer = co_await request(messenger_, isAvailableMethod);
         co_return answer.toBool().value_or(false);
@@ -141,6 +205,7 @@ QCoro::Task<bool> ICloudSyncService::isAvailable()
 
 QCoro::Task<> ICloudSyncService::uploadItem(ClipboardItem item)
 {
+    const RunningOperation running(messenger_);
     if (!isUploadable(item))
         co_return;
     try {
@@ -152,6 +217,7 @@ QCoro::Task<> ICloudSyncService::uploadItem(ClipboardItem item)
 
 QCoro::Task<> ICloudSyncService::markDeletedRemote(QString id)
 {
+    const RunningOperation running(messenger_);
     try {
         bridge::ValueList ids;
         ids.emplace_back(id);
@@ -163,6 +229,7 @@ QCoro::Task<> ICloudSyncService::markDeletedRemote(QString id)
 
 QCoro::Task<> ICloudSyncService::markDeletedRemoteBulk(QStringList ids)
 {
+    const RunningOperation running(messenger_);
     const QPointer<bridge::Messenger> messenger = messenger_;
     try {
         for (qsizetype start = 0; start < ids.size(); start += markDeletedSliceSize) {
@@ -178,6 +245,7 @@ QCoro::Task<> ICloudSyncService::markDeletedRemoteBulk(QStringList ids)
 
 QCoro::Task<> ICloudSyncService::updatePin(QString id, bool pinned)
 {
+    const RunningOperation running(messenger_);
     try {
         co_await request(messenger_, updatePinMethod, pinArgument(id, pinned));
     } catch (const std::exception &e) {
@@ -187,6 +255,7 @@ QCoro::Task<> ICloudSyncService::updatePin(QString id, bool pinned)
 
 QCoro::Task<int> ICloudSyncService::downloadAndMerge(ClipboardDao &store)
 {
+    const RunningOperation running(messenger_);
     const QPointer<bridge::Messenger> messenger = messenger_;
     int imported = 0;
     try {
@@ -221,9 +290,10 @@ QCoro::Task<int> ICloudSyncService::downloadAndMerge(ClipboardDao &store)
         if (imported > 0)
             Logger::info(tag, QStringLiteral("Imported %1 items from sync").arg(imported));
         // The next download starts at the newest server time received, so that nothing changed
-        // after it is missed whatever this computer's clock says.
+        // after it is missed whatever this computer's clock says; it reaches back a little for
+        // writes that began before that time and were stored after it.
         if (messenger && newest)
-            messenger->setProperty(lastImportProperty, std::max(since, *newest));
+            messenger->setProperty(lastImportProperty, std::max(since, *newest - commitOrderMarginMs));
         else if (messenger && imported > 0)
             messenger->setProperty(lastImportProperty, QDateTime::currentMSecsSinceEpoch());
     } catch (const std::exception &e) {

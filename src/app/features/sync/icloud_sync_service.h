@@ -48,6 +48,14 @@ public:
 
     // The server time the next download starts from, per engine; 0 before the first download.
     static qint64 lastImportTime(bridge::Messenger *messenger);
+    // How far the next download reaches back before the newest server time received: a record
+    // whose write began earlier but was stored later is still found (one seen already is skipped
+    // as present).
+    static constexpr qint64 commitOrderMarginMs = 5000;
+
+    // Completes once every operation started on the messenger has ended (a command waits for its
+    // notices before it exits). At once without a messenger.
+    static QCoro::Task<> settled(bridge::Messenger *messenger);
 
 private:
     QPointer<bridge::Messenger> messenger_;

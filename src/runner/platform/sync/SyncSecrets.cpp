@@ -1,14 +1,26 @@
 #include "platform/sync/SyncSecrets.h"
 
+#include <QTimer>
+
 #include <qt6keychain/keychain.h>
 
 #include <memory>
 
 namespace {
 
-// One secret: its text, nothing when absent, or the store's error.
-void readOne(QObject *context, const QString &key, std::function<void(std::optional<QString>, QString)> done)
+// One secret: its text, nothing when absent, or the store's error. A store that does not answer
+// within the time limit (a locked keyring whose prompt nobody answers) counts as an error, so
+// sync requests waiting for the secrets get their answer.
+void readOne(QObject *context, const QString &key, std::function<void(std::optional<QString>, QString)> finish)
 {
+    auto answered = std::make_shared<bool>(false);
+    auto done = [answered, finish = std::move(finish)](std::optional<QString> value, QString error) {
+        if (!std::exchange(*answered, true))
+            finish(std::move(value), std::move(error));
+    };
+    QTimer::singleShot(SyncSecrets::timeLimit, context, [done] {
+        done(std::nullopt, QStringLiteral("the secret store did not answer in time"));
+    });
     auto *job = new QKeychain::ReadPasswordJob(QString::fromLatin1(SyncSecrets::service));
     job->setAutoDelete(true);
     job->setInsecureFallback(false);

@@ -67,9 +67,9 @@ std::optional<quint32> clientPid(xcb_window_t window, xcb_connection_t *c)
     const xcb_query_extension_reply_t *extension = xcb_get_extension_data(c, &xcb_res_id);
     if (!extension || !extension->present)
         return std::nullopt;
-    xcb_res_client_id_spec_t spec{window, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
+    xcb_res_client_id_spec_t clientId{window, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
     xcb_res_query_client_ids_reply_t *reply =
-        xcb_res_query_client_ids_reply(c, xcb_res_query_client_ids(c, 1, &spec), nullptr);
+        xcb_res_query_client_ids_reply(c, xcb_res_query_client_ids(c, 1, &clientId), nullptr);
     if (!reply)
         return std::nullopt;
     std::optional<quint32> pid;

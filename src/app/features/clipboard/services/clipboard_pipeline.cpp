@@ -2,6 +2,7 @@
 
 #include "core/utils/logger.h"
 #include "data/local/clipboard_dao.h"
+#include "data/local/sqlite_connection.h"
 #include "data/local/store_listeners.h"
 #include "features/clipboard/services/clipboard_monitor_service.h"
 #include "features/clipboard/services/og_service.h"
@@ -41,6 +42,9 @@ ClipboardPipeline::ClipboardPipeline(ClipboardMonitorService &monitor, Clipboard
     : QObject(parent), monitor_(monitor), dao_(dao), currentBoard_(std::move(currentBoard)), analytics_(analytics),
       ogService_(ogService)
 {
+    retryTimer_.setSingleShot(true);
+    retryTimer_.setInterval(retryIntervalMs);
+    connect(&retryTimer_, &QTimer::timeout, this, &ClipboardPipeline::storePending);
 }
 
 ClipboardPipeline::~ClipboardPipeline()
@@ -90,13 +94,49 @@ void ClipboardPipeline::onEvent(const ClipboardEvent &event)
             return;
         ClipboardItem item = TypeDetector::createItem(event);
         item.boardId = board;
-        const QString kind = ClipboardItemTypes::name(item.type);
-        if (!dao_.insertItem(item)) {
-            Logger::info(tag, QStringLiteral("Skipped duplicate: ") + kind);
+        if (!pending_.isEmpty()) {
+            pending_.append(std::move(item));
             return;
         }
-        item.imageBytes.reset();
-        Logger::info(tag, QStringLiteral("Saved %1: %2").arg(kind, item.id));
+        if (!store(item)) {
+            pending_.append(std::move(item));
+            retryTimer_.start();
+        }
+    } catch (...) {
+        Logger::error(tag, QStringLiteral("Failed to process clipboard event"), errorText(std::current_exception()));
+    }
+}
+
+void ClipboardPipeline::storePending()
+{
+    while (!pending_.isEmpty()) {
+        if (!store(pending_.front())) {
+            retryTimer_.start();
+            return;
+        }
+        pending_.removeFirst();
+    }
+    Logger::info(tag, QStringLiteral("Stored the captures kept while the database was locked"));
+}
+
+bool ClipboardPipeline::store(ClipboardItem item)
+{
+    const QString kind = ClipboardItemTypes::name(item.type);
+    try {
+        if (!dao_.insertItem(item)) {
+            Logger::info(tag, QStringLiteral("Skipped duplicate: ") + kind);
+            return true;
+        }
+    } catch (const DatabaseBusyError &e) {
+        Logger::error(tag, QStringLiteral("Database busy; the capture is kept to store later"), QString::fromUtf8(e.what()));
+        return false;
+    } catch (...) {
+        Logger::error(tag, QStringLiteral("Failed to process clipboard event"), errorText(std::current_exception()));
+        return true;
+    }
+    item.imageBytes.reset();
+    Logger::info(tag, QStringLiteral("Saved %1: %2").arg(kind, item.id));
+    try {
         analytics_.track(QStringLiteral("item_captured"), {{QStringLiteral("type"), kind}});
         if (cloudUploader_)
             cloudUploader_(item);
@@ -105,6 +145,7 @@ void ClipboardPipeline::onEvent(const ClipboardEvent &event)
     } catch (...) {
         Logger::error(tag, QStringLiteral("Failed to process clipboard event"), errorText(std::current_exception()));
     }
+    return true;
 }
 
 bool ClipboardPipeline::storeCopyBack(const QString &id, const std::optional<QString> &board)

@@ -6,6 +6,7 @@
 #include <QCoroTask>
 #include <QMetaObject>
 #include <QObject>
+#include <QTimer>
 
 #include <functional>
 #include <optional>
@@ -18,6 +19,10 @@ class OgService;
 // From a clipboard event to a stored clip: skip short texts, classify, file into the destination
 // board read at handling time, store (a duplicate text only moves the earlier clip up), then start
 // the follow-up work without waiting: usage event, cloud upload, link preview.
+//
+// A capture that finds the database locked by another program is kept in memory and tried again
+// every retryIntervalMs until it is stored; later captures wait behind it, so they are stored in
+// the order they were copied.
 class ClipboardPipeline : public QObject
 {
     Q_OBJECT
@@ -40,11 +45,17 @@ public:
     void setCloudUploader(CloudUploader uploader) { cloudUploader_ = std::move(uploader); }
 
     static bool shouldPersist(const ClipboardEvent &event);
+    static constexpr int retryIntervalMs = 1000;
+    // Captures waiting for a locked database, oldest first.
+    qsizetype pendingCount() const { return pending_.size(); }
 
 private:
     void onEvent(const ClipboardEvent &event);
     // An image clip that the app put back on the clipboard; false when that clip is no longer active.
     bool storeCopyBack(const QString &id, const std::optional<QString> &board);
+    // False when the database was locked and the capture must wait.
+    bool store(ClipboardItem item);
+    void storePending();
     QCoro::Task<> fetchAndStoreOg(QString id, QString text);
 
     ClipboardMonitorService &monitor_;
@@ -54,4 +65,6 @@ private:
     OgService &ogService_;
     CloudUploader cloudUploader_;
     QMetaObject::Connection subscription_;
+    QList<ClipboardItem> pending_;
+    QTimer retryTimer_;
 };

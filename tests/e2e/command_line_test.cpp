@@ -1,0 +1,99 @@
+#include "app_process.h"
+#include "test_support.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+using testing_support::waitUntil;
+
+namespace {
+
+QJsonArray jsonArray(const AppProcess::Result &result)
+{
+    return QJsonDocument::fromJson(result.out).array();
+}
+
+QString clipboardText()
+{
+    return toolOutput("xclip", {"-selection", "clipboard", "-out"});
+}
+
+} // namespace
+
+TEST(CommandLine, EveryCommandExplainsItselfAndStoresNothing)
+{
+    AppProcess app;
+    const auto help = app.run({"--help"});
+    ASSERT_EQ(help.exitCode, 0);
+    QStringList commands;
+    const QString text = QString::fromUtf8(help.out);
+    const auto listed = text.mid(text.indexOf("Commands:")).section("\n\n", 0, 0);
+    for (const auto &match : QRegularExpression(R"(^  ([a-z-]+) )", QRegularExpression::MultilineOption).globalMatch(listed))
+        commands << match.captured(1);
+    EXPECT_GE(commands.size(), 10) << listed.toStdString();
+    for (const auto &command : commands) {
+        const auto own = app.run({command, "--help"});
+        EXPECT_EQ(own.exitCode, 0) << command.toStdString();
+        EXPECT_TRUE(own.out.startsWith("Usage: copyloom " + command.toUtf8())) << own.out.toStdString();
+        EXPECT_TRUE(own.out.contains("Exit status: 0")) << command.toStdString();
+    }
+    EXPECT_EQ(jsonArray(app.run({"list", "--json"})).size(), 0) << "add --help stored a clip";
+
+    const auto dashed = app.run({"add", "--json", "--", "--help me"});
+    ASSERT_EQ(dashed.exitCode, 0) << dashed.err.toStdString();
+    EXPECT_EQ(QJsonDocument::fromJson(dashed.out).object()["textContent"].toString(), "--help me");
+}
+
+TEST(CommandLine, AddRefusesMoreThanTenMebibytesAndUnknownBoards)
+{
+    AppProcess app;
+    const auto big = app.run({"add"}, QByteArray(11 * 1024 * 1024, 'a'));
+    EXPECT_EQ(big.exitCode, 1);
+    EXPECT_TRUE(big.err.contains("10 MiB")) << big.err.toStdString();
+    const auto board = app.run({"add", "--board", "no-such-board", "a text for a board"});
+    EXPECT_EQ(board.exitCode, 1);
+    EXPECT_TRUE(board.err.contains("no-such-board"));
+    EXPECT_EQ(jsonArray(app.run({"list", "--json"})).size(), 0);
+
+    const auto added = app.run({"add", "just under the limit"});
+    ASSERT_EQ(added.exitCode, 0);
+    const auto listed = jsonArray(app.run({"list", "--json"}));
+    ASSERT_EQ(listed.size(), 1);
+    EXPECT_EQ(added.out.trimmed(), listed[0].toObject()["id"].toString().toUtf8()) << "add prints the new clip's id";
+}
+
+TEST(CommandLine, ClipCommandsWorkThroughTheRunningApp)
+{
+    AppProcess app;
+    app.start();
+    ASSERT_TRUE(waitUntil([&] { return app.log().contains("Monitoring started"); }, 20000));
+
+    const QByteArray id = app.run({"add", "paste me back later"}).out.trimmed();
+    ASSERT_FALSE(id.isEmpty());
+    const auto copied = app.run({"copy", id});
+    ASSERT_EQ(copied.exitCode, 0) << copied.err.toStdString();
+    EXPECT_TRUE(waitUntil([] { return clipboardText() == "paste me back later"; }, 5000)) << clipboardText().toStdString();
+    const auto unknown = app.run({"copy", "no-such-id"});
+    EXPECT_EQ(unknown.exitCode, 1);
+    EXPECT_TRUE(unknown.err.contains("no-such-id")) << unknown.err.toStdString();
+
+    ASSERT_EQ(app.run({"pin", id}).exitCode, 0);
+    EXPECT_EQ(jsonArray(app.run({"list", "--pinned", "--json"})).size(), 1);
+    ASSERT_EQ(app.run({"unpin", id}).exitCode, 0);
+    EXPECT_EQ(jsonArray(app.run({"list", "--pinned", "--json"})).size(), 0);
+
+    const auto board = app.run({"boards", "create", "Snippets"});
+    ASSERT_EQ(board.exitCode, 0);
+    const auto boards = jsonArray(app.run({"boards", "--json"}));
+    ASSERT_EQ(boards.size(), 1);
+    EXPECT_EQ(boards[0].toObject()["id"].toString().toUtf8(), board.out.trimmed());
+
+    ASSERT_EQ(app.run({"delete", id}).exitCode, 0);
+    EXPECT_EQ(jsonArray(app.run({"list", "--trash", "--json"})).size(), 1);
+    EXPECT_EQ(jsonArray(app.run({"list", "--json"})).size(), 0);
+    EXPECT_EQ(app.process().state(), QProcess::Running);
+}
