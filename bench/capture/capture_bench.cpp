@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
@@ -110,8 +111,10 @@ private:
     sqlite3_stmt *query_ = nullptr;
 };
 
-// CopyQ is asked by a script running inside it, started before the copy, that prints when the
-// first item of its list becomes the text.
+// CopyQ is watched by one script running for the whole benchmark: it reads CopyQ's first item
+// every millisecond and prints it on a line of its own whenever it changes. A copy counts as
+// stored when its line arrives. (A script started per copy would add the client's own start and
+// exit to every sample.)
 class CopyQ : public Manager
 {
 public:
@@ -122,25 +125,47 @@ public:
         env_ = isolatedEnvironment(home_.path());
         process_.setProcessEnvironment(env_);
         process_.start(QStringLiteral("copyq"), {});
-        ready_ = waitUntil([&] { return client({QStringLiteral("eval"), QStringLiteral("1")}) == 0; }, 30000);
+        if (!waitUntil([&] { return client({QStringLiteral("eval"), QStringLiteral("1")}) == 0; }, 30000))
+            return;
+        // The command line turns a backslash-n in an argument into a line break, which would end
+        // the script's string literal: the line break is built at run time instead.
+        watcher_.setProcessEnvironment(env_);
+        watcher_.start(QStringLiteral("copyq"),
+                       {QStringLiteral("eval"),
+                        QStringLiteral("var nl = String.fromCharCode(10); var last = str(read(0)); print(nl);"
+                                       "while (true) { var t = str(read(0));"
+                                       "  if (t != last) { print(t + nl); last = t; } sleep(1); }")});
+        // The first (empty) line says the script has read the current item: a copy made before
+        // that would never count as a change.
+        ready_ = watcher_.waitForStarted(5000) && waitUntil([&] {
+            watcher_.waitForReadyRead(1);
+            return watcher_.canReadLine() && watcher_.readLine() == "\n";
+        }, 30000);
+        // CopyQ answers scripts before its clipboard monitor (a process of its own) runs: copies
+        // made until then are never stored. Warm-up copies, not timed, until one is seen.
+        QElapsedTimer warmUp;
+        warmUp.start();
+        bool capturing = false;
+        while (ready_ && !capturing && warmUp.elapsed() < 30000) {
+            const QByteArray text = "capture bench warm-up " + QByteArray::number(warmUp.elapsed());
+            copyWithXclip(text);
+            capturing = waitUntil([&] { return stored(text); }, 2000);
+        }
+        ready_ = capturing;
+    }
+    ~CopyQ() override
+    {
+        watcher_.kill();
+        watcher_.waitForFinished(3000);
     }
     bool ready() const { return ready_; }
 
-    // Starts the watching script; stored() then only looks at what it printed.
-    void expect(const QByteArray &text)
+    bool stored(const QByteArray &text) override
     {
-        watcher_ = std::make_unique<QProcess>();
-        watcher_->setProcessEnvironment(env_);
-        const QString script = QStringLiteral("var t = '%1'; while (str(read(0)) != t) sleep(1); print('stored')")
-                                   .arg(QString::fromUtf8(text));
-        watcher_->start(QStringLiteral("copyq"), {QStringLiteral("eval"), script});
-        watcher_->waitForStarted(5000);
-        QThread::msleep(300); // the script is running and polling before the copy is made
-    }
-    bool stored(const QByteArray &) override
-    {
-        watcher_->waitForReadyRead(0);
-        return watcher_->state() == QProcess::NotRunning || watcher_->peek(16).contains("stored");
+        watcher_.waitForReadyRead(1);
+        while (watcher_.canReadLine())
+            seen_.insert(watcher_.readLine().chopped(1));
+        return seen_.contains(text);
     }
 
 private:
@@ -152,7 +177,8 @@ private:
         return p.waitForFinished(5000) ? p.exitCode() : -1;
     }
     QProcessEnvironment env_;
-    std::unique_ptr<QProcess> watcher_;
+    QProcess watcher_;
+    QSet<QByteArray> seen_;
     bool ready_ = false;
 };
 
@@ -177,13 +203,10 @@ double median(std::vector<double> values)
 }
 
 // Each iteration: one copy, timed until the manager has it.
-void measure(benchmark::State &state, Manager &manager, const std::string &name,
-             const std::function<void(const QByteArray &)> &before = {})
+void measure(benchmark::State &state, Manager &manager, const std::string &name)
 {
     for (auto _ : state) {
         const QByteArray text = uniqueText();
-        if (before)
-            before(text);
         QElapsedTimer clock;
         clock.start();
         copyWithXclip(text);
@@ -226,7 +249,7 @@ void BM_CaptureCopyQ(benchmark::State &state)
         state.SkipWithError("copyq did not start");
         return;
     }
-    measure(state, copyq, "copyq", [&](const QByteArray &text) { copyq.expect(text); });
+    measure(state, copyq, "copyq");
 }
 
 } // namespace

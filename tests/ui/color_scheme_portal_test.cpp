@@ -87,9 +87,7 @@ TEST_F(ColorSchemePortalTest, SystemThemeTakesThePortalsAnswer)
     EXPECT_EQ(theme.palette(), LmPalette::dark());
 }
 
-// Disabled: an announcement sent right after the first answer is sometimes not heard (a race between
-// the watcher's signal subscription and the portal's first reply); to be found and fixed.
-TEST_F(ColorSchemePortalTest, DISABLED_SystemThemeFollowsAnnouncedChanges)
+TEST_F(ColorSchemePortalTest, SystemThemeFollowsAnnouncedChanges)
 {
     FakeSettingsPortal portal(2);
     ASSERT_TRUE(portal.registered());

@@ -1,5 +1,8 @@
 #include "core/controls/color_scheme_watcher.h"
 
+#include "core/utils/logger.h"
+
+#include <QDBusError>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
@@ -31,9 +34,17 @@ ColorSchemeWatcher::ColorSchemeWatcher(const QDBusConnection &bus, const QString
         qApp->installEventFilter(this);
     if (!bus.isConnected())
         return;
+    // QtDBus matches a slot's parameters to the signal by type name and silently refuses the
+    // connection while a parameter type is unknown by name, which QDBusVariant is until someone
+    // registers it.
+    qRegisterMetaType<QDBusVariant>();
     QDBusConnection connection(bus);
-    connection.connect(service, portalPath, settingsInterface, QStringLiteral("SettingChanged"), this,
-                       SLOT(onSettingChanged(QString, QString, QDBusVariant)));
+    // Subscribing waits until the bus has the match rule, and the read below goes out after it, so
+    // no change announced after the portal's answer can be missed.
+    if (!connection.connect(service, portalPath, settingsInterface, QStringLiteral("SettingChanged"), this,
+                            SLOT(onSettingChanged(QString, QString, QDBusVariant))))
+        Logger::error(QStringLiteral("Theme"), QStringLiteral("Cannot follow the desktop's colour scheme changes"),
+                      connection.lastError().message());
     QDBusMessage read = QDBusMessage::createMethodCall(service, portalPath, settingsInterface, QStringLiteral("Read"));
     read << appearanceNamespace << colorSchemeKey;
     auto *call = new QDBusPendingCallWatcher(connection.asyncCall(read), this);
