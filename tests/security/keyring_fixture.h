@@ -18,10 +18,11 @@
 
 #include <memory>
 
-class KeyringTest : public ::testing::Test
+class TestKeyring
 {
-protected:
-    void TearDown() override
+public:
+    // Removes every item the test stored.
+    void clear()
     {
         for (const QString &key : {SecretKeys::pinHash, SecretKeys::requireAuth, SecretKeys::biometricEnabled,
                                    SecretKeys::pinAttempts})
@@ -60,4 +61,10 @@ protected:
     PreferencesStore preferences{dir.filePath(QStringLiteral("copyloom.ini"))};
     RecordingAnalytics analytics;
     qint64 nowMs = 1'800'000'000'000;
+};
+
+class KeyringTest : public ::testing::Test, public TestKeyring
+{
+protected:
+    void TearDown() override { clear(); }
 };

@@ -66,6 +66,9 @@ protected:
             window.show();
             EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
         }
+        // Typed keys reach the focused item only while the window is the active one.
+        window.requestActivate();
+        (void)QTest::qWaitForWindowActive(&window, 2000);
         return made;
     }
 

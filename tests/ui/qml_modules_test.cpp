@@ -1,5 +1,8 @@
 #include "data/local/clip_list_model.h"
 #include "data/local/live_query.h"
+#include "features/security/pin_entry.h"
+#include "features/security/pin_reset_flow.h"
+#include "features/security/security_gate.h"
 #include "qml_fixture.h"
 
 #include <QDir>
@@ -9,8 +12,18 @@ namespace {
 
 const QStringList areas = {"Controls", "Dashboard", "Panel", "Settings", "Dialogs"};
 
+// What the files with required properties are given besides plain values.
+struct RequiredObjects
+{
+    explicit RequiredObjects(QObject *clipList) : clips(clipList) {}
+    QObject *clips;
+    PinEntry pinEntry;
+    PinResetFlow resetFlow;
+    SecurityGate gate;
+};
+
 // Files with required properties get these; every other file loads with none.
-QVariantMap requiredProperties(const QString &file, QObject *clips)
+QVariantMap requiredProperties(const QString &file, RequiredObjects &objects)
 {
     static const QMap<QString, QVariantMap> table = {
         {"LmIcon.qml", {{"name", "copy"}}},
@@ -19,10 +32,16 @@ QVariantMap requiredProperties(const QString &file, QObject *clips)
         {"ClipRow.qml",
          {{"index", 0}, {"kindLabel", "Text"}, {"kindIcon", "text"}, {"accent", QColor(Qt::blue)}, {"title", "hello"},
           {"body", QVariant()}, {"maskedTitle", "hello"}, {"sensitive", false}, {"sourceLine", ""}, {"age", "1m ago"},
-          {"isPinned", false}}},
+          {"isPinned", false}, {"model", QVariantMap{{"id", "clip-1"}}}}},
     };
     if (file == QLatin1String("CopyloomApp.qml"))
-        return {{"clips", QVariant::fromValue(clips)}};
+        return {{"clips", QVariant::fromValue(objects.clips)}};
+    if (file == QLatin1String("PinBoxRow.qml"))
+        return {{"entry", QVariant::fromValue(&objects.pinEntry)}};
+    if (file == QLatin1String("OwnerPasswordDialog.qml"))
+        return {{"flow", QVariant::fromValue(&objects.resetFlow)}};
+    if (file == QLatin1String("SecurityDialogs.qml"))
+        return {{"gate", QVariant::fromValue(&objects.gate)}};
     return table.value(file);
 }
 
@@ -35,6 +54,7 @@ class QmlModulesTest : public QmlFixture
 TEST_F(QmlModulesTest, EveryFileOfEveryModuleLoadsWithoutWarnings)
 {
     ClipListModel clips;
+    RequiredObjects objects(&clips);
     int loaded = 0;
     for (const QString &area : areas) {
         const QDir folder(QStringLiteral(":/qt/qml/Copyloom/") + area);
@@ -42,7 +62,7 @@ TEST_F(QmlModulesTest, EveryFileOfEveryModuleLoadsWithoutWarnings)
         EXPECT_FALSE(files.isEmpty()) << area.toStdString() << " has no QML files in the resources";
         for (const QString &file : files) {
             SCOPED_TRACE(file.toStdString());
-            EXPECT_TRUE(load(area + QLatin1Char('/') + file, requiredProperties(file, &clips)));
+            EXPECT_TRUE(load(area + QLatin1Char('/') + file, requiredProperties(file, objects)));
             QCoreApplication::processEvents();
             ++loaded;
         }

@@ -3,8 +3,10 @@
 #include "bridge/engine.h"
 #include "core/controls/icon_provider.h"
 #include "core/controls/theme.h"
+#include "core/qml/engine_singletons.h"
 #include "core/state/scope.h"
 #include "data/local/clip_image_provider.h"
+#include "features/security/security_providers.h"
 #include "features/settings/font_size_notifier.h"
 #include "features/settings/settings_providers.h"
 #include "features/settings/theme_mode_notifier.h"
@@ -37,4 +39,5 @@ void prepareEngineUi(bridge::Engine &engine, bool animated)
                      [theme, mode = mode.get()] { theme->setMode(mode->modeName()); });
     QObject::connect(font.get(), &FontSizeNotifier::changed, theme,
                      [theme, font = font.get()] { theme->setFontScale(font->state()); });
+    EngineSingletons::provide(qml, scope.get(securityContextProvider).get());
 }

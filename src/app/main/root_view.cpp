@@ -26,6 +26,9 @@ void loadRootView(bridge::Engine &engine, RootView view)
         ClipListModel *clips = state::Scope::of(engine).get(allItemsProvider).get();
         clips->setTheme(Theme::of(qml));
         properties.insert(QStringLiteral("clips"), QVariant::fromValue(clips));
+        ClipListModel *lockedClips = state::Scope::of(engine).get(hiddenItemsProvider).get();
+        lockedClips->setTheme(Theme::of(qml));
+        properties.insert(QStringLiteral("lockedClips"), QVariant::fromValue(lockedClips));
     }
     QQmlComponent component(qml, url);
     QObject *root = component.isReady() ? component.createWithInitialProperties(properties) : nullptr;
@@ -37,6 +40,10 @@ void loadRootView(bridge::Engine &engine, RootView view)
     }
     item->setParent(window->contentItem());
     item->setParentItem(window->contentItem());
+    // Screen readers (Qt 6.4) see only the window's first item: the root view goes before the popup
+    // overlay that its controls may already have made.
+    if (const auto items = window->contentItem()->childItems(); items.first() != item)
+        item->stackBefore(items.first());
     // The root view always fills the window.
     auto fit = [item, window] { item->setSize(window->size()); };
     fit();

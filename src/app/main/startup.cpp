@@ -9,6 +9,7 @@
 #include "data/local/providers.h"
 #include "features/analytics/analytics_service.h"
 #include "core/preferences/preferences_store.h"
+#include "features/security/security_providers.h"
 #include "features/settings/retention_period_notifier.h"
 #include "features/shell/dashboard_shell.h"
 #include "features/shell/services/command_channel.h"
@@ -60,6 +61,7 @@ QCoro::Task<> mainStartup(bridge::Engine &engine)
     scope.overrideUnowned(appDatabaseProvider, database);
     new CommandChannel(engine.messenger(), database->clipboardDao(), &scope);
     prepareEngineUi(engine, true);
+    scope.get(securityContextProvider)->clearWhenHidden(engine.window());
     loadRootView(engine, RootView::dashboard);
     new DashboardShell(scope, engine.window(), &scope);
     windowManager.showAndFocus();

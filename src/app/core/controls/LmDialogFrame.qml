@@ -6,6 +6,8 @@ import Copyloom.Controls
 T.Popup {
     id: root
     property string title: ""
+    // What a screen reader calls the dialog; dialogs that draw their own heading set it.
+    property string accessibleName: title
     default property alias content: body.data
 
     anchors.centerIn: T.Overlay.overlay
@@ -29,7 +31,7 @@ T.Popup {
         width: parent.width
         spacing: 16
         Accessible.role: Accessible.Dialog
-        Accessible.name: root.title
+        Accessible.name: root.accessibleName
         Text {
             width: parent.width
             visible: root.title.length > 0

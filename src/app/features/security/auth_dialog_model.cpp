@@ -2,6 +2,7 @@
 
 #include "data/local/store_listeners.h"
 #include "features/security/auth_notifier.h"
+#include "features/security/security_context.h"
 
 QString pinRefusalText(int secondsToWait)
 {
@@ -10,14 +11,29 @@ QString pinRefusalText(int secondsToWait)
     return QStringLiteral("Incorrect PIN");
 }
 
-AuthDialogModel::AuthDialogModel(AuthNotifier &auth, AnalyticsSink &analytics, QObject *parent)
-    : DialogModel(parent), auth_(&auth), analytics_(analytics)
+AuthDialogModel::AuthDialogModel(QObject *parent) : DialogModel(parent)
 {
+}
+
+AuthDialogModel::AuthDialogModel(AuthNotifier &auth, AnalyticsSink &analytics, QObject *parent)
+    : DialogModel(parent), auth_(&auth), analytics_(&analytics)
+{
+}
+
+void AuthDialogModel::componentComplete()
+{
+    if (auth_)
+        return;
+    if (SecurityContext *context = SecurityContext::of(this)) {
+        auth_ = context->auth();
+        analytics_ = &context->analytics();
+    }
 }
 
 void AuthDialogModel::opened()
 {
-    analytics_.track(QStringLiteral("auth_prompt_shown"), {});
+    if (analytics_)
+        analytics_->track(QStringLiteral("auth_prompt_shown"), {});
 }
 
 void AuthDialogModel::edit(const QString &typed)
@@ -48,7 +64,8 @@ QCoro::Task<> AuthDialogModel::check(QString pin)
     if (result.isCorrect()) {
         if (auth_)
             auth_->setSessionAuthenticated();
-        analytics_.track(QStringLiteral("auth_prompt_succeeded"), {});
+        if (analytics_)
+            analytics_->track(QStringLiteral("auth_prompt_succeeded"), {});
         emit succeeded();
     } else {
         setError(pinRefusalText(result.secondsToWait));

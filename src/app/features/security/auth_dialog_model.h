@@ -6,6 +6,8 @@
 #include <QCoroTask>
 #include <QObject>
 #include <QPointer>
+#include <QQmlParserStatus>
+#include <QtQml/qqmlregistration.h>
 
 class AnalyticsSink;
 class AuthNotifier;
@@ -13,11 +15,15 @@ class AuthNotifier;
 // The authentication dialog: the fourth digit checks the PIN at once. A correct PIN marks the
 // session authenticated and emits succeeded; a wrong one shows "Incorrect PIN" (or how long the
 // next try must wait) until the next edit.
-class AuthDialogModel : public DialogModel
+class AuthDialogModel : public DialogModel, public QQmlParserStatus
 {
     Q_OBJECT
+    QML_ELEMENT
+    Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(PinEntry *entry READ entry CONSTANT)
 public:
+    // Made in QML: uses the security context of its engine.
+    explicit AuthDialogModel(QObject *parent = nullptr);
     AuthDialogModel(AuthNotifier &auth, AnalyticsSink &analytics, QObject *parent = nullptr);
 
     PinEntry *entry() { return &entry_; }
@@ -29,6 +35,9 @@ public:
     // "Forgot PIN?"; ignored while a check runs.
     Q_INVOKABLE void forgotPin();
 
+    void classBegin() override {}
+    void componentComplete() override;
+
 signals:
     void succeeded();
     void forgotPinChosen();
@@ -37,7 +46,7 @@ private:
     QCoro::Task<> check(QString pin);
 
     QPointer<AuthNotifier> auth_;
-    AnalyticsSink &analytics_;
+    AnalyticsSink *analytics_ = nullptr;
     PinEntry entry_;
 };
 

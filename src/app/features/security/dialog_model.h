@@ -2,12 +2,14 @@
 
 #include <QObject>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 // What every PIN dialog shows besides its fields: an error line and whether it is busy checking
 // or saving (a spinner in place of its buttons).
 class DialogModel : public QObject
 {
     Q_OBJECT
+    QML_ANONYMOUS
     Q_PROPERTY(QString error READ error NOTIFY errorChanged)
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
 public:

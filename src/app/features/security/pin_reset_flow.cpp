@@ -1,6 +1,30 @@
 #include "features/security/pin_reset_flow.h"
 
 #include "core/utils/logger.h"
+#include "features/security/security_context.h"
+
+PinResetFlow::PinResetFlow(QObject *parent) : DialogModel(parent)
+{
+}
+
+void PinResetFlow::componentComplete()
+{
+    if (owner_)
+        return;
+    if (SecurityContext *context = SecurityContext::of(this))
+        owner_ = context->makeOwnerAuth();
+}
+
+void PinResetFlow::start()
+{
+    if (step_ != Step::idle && step_ != Step::finished)
+        return;
+    [](QPointer<PinResetFlow> self) -> QCoro::Task<> {
+        const bool saved = co_await self->run();
+        if (self)
+            emit self->finished(saved);
+    }(this);
+}
 
 PinResetFlow::PinResetFlow(std::unique_ptr<DeviceOwnerAuth> owner, QObject *parent)
     : DialogModel(parent), owner_(std::move(owner))
@@ -64,6 +88,11 @@ QCoro::Task<> PinResetFlow::checkPassword(QString password)
 {
     QPointer self(this);
     auto owner = owner_;
+    if (!owner) {
+        password.fill(QChar(0));
+        setError(QStringLiteral("Could not check your password."));
+        co_return;
+    }
     setBusy(true);
     setError({});
     const DeviceOwnerAuth::Result result = co_await owner->authenticate(password);

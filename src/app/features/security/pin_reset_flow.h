@@ -5,8 +5,11 @@
 #include "features/security/dialog_model.h"
 
 #include <QCoroTask>
+#include <QMetaEnum>
 #include <QObject>
 #include <QPointer>
+#include <QQmlParserStatus>
+#include <QtQml/qqmlregistration.h>
 
 #include <memory>
 
@@ -14,10 +17,14 @@
 // and chooses a new PIN in the set-up dialog (from "Enter New PIN", not cancellable). The screen
 // shows the dialog of each step and reports back; run() answers whether a new PIN was saved.
 // Destroying the flow (its screen went) ends it with false.
-class PinResetFlow : public DialogModel
+class PinResetFlow : public DialogModel, public QQmlParserStatus
 {
     Q_OBJECT
+    QML_ELEMENT
+    Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(Step step READ step NOTIFY stepChanged)
+    // The step by its name ("confirm", "ownerPassword", "newPin", ...), for QML.
+    Q_PROPERTY(QString stepName READ stepName NOTIFY stepChanged)
     Q_PROPERTY(QString userName READ userName CONSTANT)
 public:
     enum class Step {
@@ -29,12 +36,17 @@ public:
     };
     Q_ENUM(Step)
 
+    // Made in QML: proves the owner the way the security context of its engine says.
+    explicit PinResetFlow(QObject *parent = nullptr);
     explicit PinResetFlow(std::unique_ptr<DeviceOwnerAuth> owner, QObject *parent = nullptr);
     ~PinResetFlow() override;
 
     QCoro::Task<bool> run();
+    // run() for QML: finished tells the answer.
+    Q_INVOKABLE void start();
 
     Step step() const { return step_; }
+    QString stepName() const { return QString::fromLatin1(QMetaEnum::fromType<Step>().valueToKey(int(step_))); }
     QString userName() const { return DeviceOwnerAuth::currentUser(); }
 
     Q_INVOKABLE void confirm(bool proceed);
@@ -43,8 +55,12 @@ public:
     Q_INVOKABLE void cancel();
     Q_INVOKABLE void pinSaved();
 
+    void classBegin() override {}
+    void componentComplete() override;
+
 signals:
     void stepChanged();
+    void finished(bool newPinSaved);
 
 private:
     QCoro::Task<> checkPassword(QString password);

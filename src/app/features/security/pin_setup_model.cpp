@@ -4,12 +4,37 @@
 #include "features/security/auth_dialog_model.h"
 #include "features/security/auth_notifier.h"
 #include "features/security/completion.h"
+#include "features/security/security_context.h"
 
 #include <QTimer>
+
+PinSetupModel::PinSetupModel(QObject *parent) : DialogModel(parent)
+{
+}
 
 PinSetupModel::PinSetupModel(AuthNotifier &auth, bool hasPin, std::chrono::milliseconds saveLimit, QObject *parent)
     : DialogModel(parent), auth_(&auth), hasPin_(hasPin), saveLimit_(saveLimit), step_(hasPin ? 0 : 1)
 {
+}
+
+void PinSetupModel::componentComplete()
+{
+    if (auth_)
+        return;
+    if (SecurityContext *context = SecurityContext::of(this))
+        auth_ = context->auth();
+}
+
+void PinSetupModel::setHasPin(bool hasPin)
+{
+    if (hasPin_ == hasPin || busy())
+        return;
+    hasPin_ = hasPin;
+    firstEntry_.clear();
+    entry_.clear();
+    setError({});
+    step_ = hasPin ? 0 : 1;
+    emit stepChanged(); // the dots change even where the step does not
 }
 
 QString PinSetupModel::title() const

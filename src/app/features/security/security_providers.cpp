@@ -14,3 +14,8 @@ const state::Provider<AuthNotifier> authProvider{"authProvider", [](state::Scope
 
 const state::Provider<RevealedSensitiveItemIdsNotifier> revealedSensitiveItemIdsProvider{
     "revealedSensitiveItemIdsProvider", [](state::Scope &) { return std::make_shared<RevealedSensitiveItemIdsNotifier>(); }};
+
+const state::Provider<SecurityContext> securityContextProvider{"securityContextProvider", [](state::Scope &s) {
+    return std::make_shared<SecurityContext>(s.get(authProvider), s.get(revealedSensitiveItemIdsProvider),
+                                             *s.get(analyticsServiceProvider));
+}};

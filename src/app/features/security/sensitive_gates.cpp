@@ -63,10 +63,17 @@ QCoro::Task<> toggleReveal(QPointer<AuthPrompter> screen, QString itemId, QPoint
     }
     if (whileLoading == WhileLoading::ignore && (!auth || auth->isLoading()))
         co_return;
-    if (!co_await loaded(screen, auth))
+    // Each co_await stands in a statement of its own: GCC 12 destroys the awaited task too early
+    // when a co_await sits in a short-circuit operand, and the dialog's answer then resumes a
+    // coroutine that is gone.
+    const bool isLoaded = co_await loaded(screen, auth);
+    if (!isLoaded)
         co_return;
-    if (auth->state().needsPin() && !co_await askWithHooks(screen, std::move(hooks)))
-        co_return;
+    if (auth->state().needsPin()) {
+        const bool allowed = co_await askWithHooks(screen, std::move(hooks));
+        if (!allowed)
+            co_return;
+    }
     if (revealed)
         revealed->reveal(itemId);
 }

@@ -1,7 +1,8 @@
 import QtQuick
 import Copyloom.Controls
 
-// One clip as a row: kind tile, kind label, title (masked while sensitive), body, source and age.
+// One clip as a row: kind tile, kind label, title (masked while sensitive and not revealed), body,
+// source and age; a sensitive clip has a Reveal/Hide button.
 Rectangle {
     id: row
     required property int index
@@ -15,9 +16,16 @@ Rectangle {
     required property string sourceLine
     required property string age
     required property bool isPinned
+    // The row's record: model.id names the clip.
+    required property var model
+    property bool revealed: false
+    // Whether this row offers Reveal/Hide (not where every clip shows anyway).
+    property bool revealable: true
+    signal revealToggled()
 
     readonly property real fontScale: Theme.fontScale
-    readonly property string shownTitle: sensitive ? maskedTitle : title
+    readonly property bool masked: sensitive && !revealed
+    readonly property string shownTitle: masked ? maskedTitle : title
     readonly property bool hovered: hover.hovered
 
     implicitHeight: Math.max(64, content.implicitHeight + 20)
@@ -47,7 +55,7 @@ Rectangle {
 
     Column {
         id: content
-        anchors { left: tile.right; leftMargin: 12; right: age.left; rightMargin: 12; verticalCenter: parent.verticalCenter }
+        anchors { left: tile.right; leftMargin: 12; right: revealButton.left; rightMargin: 12; verticalCenter: parent.verticalCenter }
         spacing: 2
         Text {
             text: row.kindLabel.toUpperCase() + (row.isPinned ? "  ·  PINNED" : "")
@@ -66,7 +74,7 @@ Rectangle {
         }
         Text {
             width: parent.width
-            visible: !row.sensitive && typeof row.body === "string" && row.body.length > 0
+            visible: !row.masked && typeof row.body === "string" && row.body.length > 0
             text: visible ? row.body : ""
             elide: Text.ElideRight
             maximumLineCount: 1
@@ -81,6 +89,18 @@ Rectangle {
             font.pixelSize: 11
             color: Theme.textMuted
         }
+    }
+
+    LmButton {
+        id: revealButton
+        objectName: "revealButton"
+        anchors { right: age.left; rightMargin: 10; verticalCenter: parent.verticalCenter }
+        visible: row.sensitive && row.revealable
+        width: visible ? implicitWidth : 0
+        buttonHeight: 28
+        iconName: row.revealed ? "eye-off" : "eye"
+        toolTipText: row.revealed ? "Hide" : "Reveal"
+        onClicked: row.revealToggled()
     }
 
     Text {

@@ -1,0 +1,61 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import Copyloom.Security
+
+// Shows what a screen's PIN gate asks for: the authentication dialog for each question, the
+// "PIN Required" dialog, and the PIN reset flow. Place one beside the gate:
+//   SecurityGate { id: gate }
+//   SecurityDialogs { gate: gate; onSettingsRequested: ... }
+Item {
+    id: root
+    required property SecurityGate gate
+    // "Go to Settings" in the "PIN Required" dialog.
+    signal settingsRequested()
+
+    // Each dialog opens as it is made and goes when it has closed.
+    // Runs the PIN reset flow (also for callers outside the gate, such as the settings).
+    function startPinReset() {
+        resetComponent.createObject(root)
+    }
+
+    Connections {
+        target: root.gate
+        function onPinRequested(requestId) {
+            authComponent.createObject(root, { requestId: requestId })
+        }
+        function onPinRequired() {
+            pinRequiredComponent.createObject(root)
+        }
+        function onPinResetRequested() {
+            root.startPinReset()
+        }
+    }
+
+    Component {
+        id: authComponent
+        AuthDialog {
+            required property int requestId
+            onAuthenticated: root.gate.answerAuthenticated(requestId)
+            onForgotPin: root.gate.answerForgotPin(requestId)
+            onCancelled: root.gate.answerCancelled(requestId)
+            onClosed: destroy()
+            Component.onCompleted: open()
+        }
+    }
+    Component {
+        id: pinRequiredComponent
+        PinRequiredDialog {
+            onGoToSettings: root.settingsRequested()
+            onClosed: destroy()
+            Component.onCompleted: open()
+        }
+    }
+    Component {
+        id: resetComponent
+        PinResetDialogs {
+            onFinished: destroy()
+            Component.onCompleted: start()
+        }
+    }
+}
