@@ -127,7 +127,7 @@ public:
         for (int i = 0; i < 300 && window_.isEmpty(); ++i) {
             QThread::msleep(100);
             window_ = run(QStringLiteral("xdotool"),
-                          {"search", "--onlyvisible", "--pid", QString::number(app_.processId()), "--name", "^Copyloom$"})
+                          {"search", "--onlyvisible", "--all", "--pid", QString::number(app_.processId()), "--name", "^Copyloom$"})
                           .section(QLatin1Char('\n'), 0, 0);
         }
         QThread::msleep(settleMs);

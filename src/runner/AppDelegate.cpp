@@ -65,6 +65,15 @@ void AppDelegate::handleRequest(const QByteArray &line, const InstanceServer::An
     } else if (line == "syncChanged" && mainWindow_) {
         mainWindow_->reloadSync();
         answer("ok");
+    } else if (line == "panel" && mainWindow_) {
+        mainWindow_->togglePanel();
+        answer("ok");
+    } else if (line == "quick-paste" && mainWindow_) {
+        mainWindow_->showQuickPaste();
+        answer("ok");
+    } else if (line == "quick-share" && mainWindow_) {
+        mainWindow_->showQuickShare();
+        answer("ok");
     } else if (line.startsWith("copy ") && mainWindow_) {
         mainWindow_->copyClip(QString::fromUtf8(line.mid(5)), [answer](const QString &error) {
             answer(error.isEmpty() ? QByteArray("ok") : "error " + error.toUtf8());

@@ -57,12 +57,16 @@ public:
     bool isMonitoring() const { return monitoring_; }
     bool isQuickShareRegistered() const;
 
+    // While this process puts something of its own on the clipboard (a paste), the watcher looks
+    // away; resuming looks once at what the clipboard holds then, as after a copy back.
+    void pauseMonitoring() { stopTimer(); }
+    void resumeMonitoringAfterCopy();
+
 private:
     void handleCall(const bridge::MethodCall &call, const bridge::MethodChannel::Responder &respond, bool fullSet);
 
     void startTimer();
     void stopTimer();
-    void resumeMonitoringAfterCopy();
     void ownerChanged(const ClipboardOwnerChange &change);
     void checkPasteboard();
     void snapshotRead(const ClipboardSnapshot &snapshot);

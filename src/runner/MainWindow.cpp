@@ -3,7 +3,9 @@
 #include "ClipboardChannel.h"
 #include "CloudSyncChannel.h"
 #include "LaunchAtLoginChannel.h"
+#include "QuickSearchHost.h"
 #include "ScreenshotWatcherChannel.h"
+#include "StatusBarController.h"
 
 #include "bridge/method_channel.h"
 
@@ -37,6 +39,13 @@ MainWindow::MainWindow(const AppEntries &entries, QObject *parent) : QObject(par
     screenshotWatcher_ = std::make_unique<ScreenshotWatcherChannel>(main_->engine().messenger(), clipboard_.get());
     cloudSync_ = std::make_unique<CloudSyncChannel>(main_->engine().messenger());
     cloudSync_->registerMessenger(panel_->engine().messenger());
+
+    statusBar_ = std::make_unique<StatusBarController>(panel_->window(), panel_->engine().messenger());
+    clipboard_->onQuickShareTrigger = [this] { statusBar_->showQuickSharePanel(); };
+    quickSearch_ = std::make_unique<QuickSearchHost>(main_->engine().messenger(), clipboard_.get());
+    quickSearch_->registerPanelMessenger(panel_->engine().messenger());
+    quickSearch_->onTrigger = [this] { statusBar_->showQuickSearchOverlay(); };
+    quickSearch_->onDismiss = [this] { statusBar_->dismissQuickSearch(); };
 
     if (entries.runMain)
         entries.runMain(main_->engine());
@@ -85,4 +94,19 @@ void MainWindow::copyClip(const QString &id, std::function<void(const QString &e
         else
             done(QStringLiteral("the app has not finished starting"));
     });
+}
+
+void MainWindow::togglePanel()
+{
+    statusBar_->togglePanel();
+}
+
+void MainWindow::showQuickPaste()
+{
+    quickSearch_->trigger();
+}
+
+void MainWindow::showQuickShare()
+{
+    statusBar_->showQuickSharePanel();
 }

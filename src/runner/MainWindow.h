@@ -10,7 +10,9 @@
 class ClipboardChannel;
 class CloudSyncChannel;
 class LaunchAtLoginChannel;
+class QuickSearchHost;
 class ScreenshotWatcherChannel;
+class StatusBarController;
 
 // The main window and everything the host builds while it loads: the main engine, the panel
 // engine and the host objects that serve their channels.
@@ -34,6 +36,14 @@ public:
     // does; done gets an empty text, or what went wrong.
     void copyClip(const QString &id, std::function<void(const QString &error)> done);
 
+    // The presentations the commands of a running instance ask for (panel, quick-paste,
+    // quick-share): Quick Paste takes the window active now as its paste target.
+    void togglePanel();
+    void showQuickPaste();
+    void showQuickShare();
+    StatusBarController &statusBar() { return *statusBar_; }
+    QuickSearchHost &quickSearch() { return *quickSearch_; }
+
 private:
     void refreshPanel();
 
@@ -43,4 +53,6 @@ private:
     std::unique_ptr<LaunchAtLoginChannel> launchAtLogin_;
     std::unique_ptr<ScreenshotWatcherChannel> screenshotWatcher_;
     std::unique_ptr<CloudSyncChannel> cloudSync_;
+    std::unique_ptr<StatusBarController> statusBar_;
+    std::unique_ptr<QuickSearchHost> quickSearch_;
 };

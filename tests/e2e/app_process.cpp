@@ -71,8 +71,9 @@ AppProcess::Result AppProcess::run(const QStringList &args, const QByteArray &in
 std::optional<QString> visibleWindowNamed(const QString &name, qint64 pid)
 {
     QStringList args{"search", "--onlyvisible"};
+    // xdotool matches any one of its conditions unless told to require all of them.
     if (pid)
-        args << "--pid" << QString::number(pid);
+        args << "--all" << "--pid" << QString::number(pid);
     const QString ids = toolOutput("xdotool", args << "--name" << "^" + name + "$");
     if (ids.isEmpty())
         return std::nullopt;

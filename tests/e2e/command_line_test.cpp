@@ -97,3 +97,33 @@ TEST(CommandLine, ClipCommandsWorkThroughTheRunningApp)
     EXPECT_EQ(jsonArray(app.run({"list", "--json"})).size(), 0);
     EXPECT_EQ(app.process().state(), QProcess::Running);
 }
+
+TEST(CommandLine, WindowCommandsReachTheRunningAppAndNeedOne)
+{
+    AppProcess app;
+    for (const char *command : {"panel", "quick-paste", "quick-share"}) {
+        const auto alone = app.run({command});
+        EXPECT_EQ(alone.exitCode, 1) << command;
+        EXPECT_TRUE(alone.err.contains("not running")) << alone.err.toStdString();
+    }
+
+    app.start();
+    ASSERT_TRUE(waitUntil([&] { return app.log().contains("Monitoring started"); }, 20000));
+    const qint64 pid = app.process().processId();
+    ASSERT_FALSE(visibleWindowNamed("Copyloom Panel", pid));
+
+    ASSERT_EQ(app.run({"panel"}).exitCode, 0);
+    std::optional<QString> drawer;
+    ASSERT_TRUE(waitUntil([&] { return bool(drawer = visibleWindowNamed("Copyloom Panel", pid)); }, 5000));
+    // The drawer runs down the screen's right edge (1920 × 1080 under the harness, no panels).
+    const QString geometry = toolOutput("xdotool", {"getwindowgeometry", "--shell", *drawer});
+    EXPECT_TRUE(geometry.contains("WIDTH=380")) << geometry.toStdString();
+    EXPECT_TRUE(geometry.contains("HEIGHT=1080")) << geometry.toStdString();
+    EXPECT_TRUE(geometry.contains("X=1540")) << geometry.toStdString();
+
+    ASSERT_EQ(app.run({"panel"}).exitCode, 0);
+    EXPECT_TRUE(waitUntil([&] { return !visibleWindowNamed("Copyloom Panel", pid); }, 5000)) << "a second panel closes it";
+
+    ASSERT_EQ(app.run({"quick-paste"}).exitCode, 0);
+    EXPECT_TRUE(waitUntil([&] { return bool(visibleWindowNamed("Copyloom Panel", pid)); }, 5000));
+}

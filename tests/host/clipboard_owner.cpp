@@ -1,6 +1,6 @@
 #include "clipboard_owner.h"
 
-#include <QProcess>
+#include "test_window.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -15,18 +15,9 @@ std::mutex targetsMutex;
 ClipboardOwner::ClipboardOwner(const QByteArray &wmInstance, const QByteArray &wmClass)
 {
     connection_ = xcb_connect(nullptr, nullptr);
-    xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
-    window_ = xcb_generate_id(connection_);
-    const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
-    xcb_create_window(connection_, XCB_COPY_FROM_PARENT, window_, screen->root, 10, 10, 200, 100, 0,
-                      XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, XCB_CW_EVENT_MASK, &events);
-    const QByteArray wmClassValue = wmInstance + '\0' + wmClass + '\0';
-    xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window_, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8,
-                        uint32_t(wmClassValue.size()), wmClassValue.constData());
-    xcb_map_window(connection_, window_);
+    window_ = test_window::create(connection_, wmInstance, wmClass, XCB_EVENT_MASK_PROPERTY_CHANGE, 10, 10);
     clipboardAtom_ = atom("CLIPBOARD");
     targetsAtom_ = atom("TARGETS");
-    xcb_flush(connection_);
     thread_ = std::thread([this] { serve(); });
 }
 
@@ -39,17 +30,12 @@ ClipboardOwner::~ClipboardOwner()
 
 xcb_atom_t ClipboardOwner::atom(const QByteArray &name)
 {
-    auto *reply = xcb_intern_atom_reply(connection_, xcb_intern_atom(connection_, 0, uint16_t(name.size()), name.constData()), nullptr);
-    const xcb_atom_t a = reply ? reply->atom : 0;
-    std::free(reply);
-    return a;
+    return test_window::atom(connection_, name);
 }
 
 bool ClipboardOwner::activate()
 {
-    QProcess xdotool;
-    xdotool.start(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(window_)});
-    return xdotool.waitForFinished(5000) && xdotool.exitCode() == 0;
+    return test_window::activate(window_);
 }
 
 void ClipboardOwner::own(const Targets &targets)

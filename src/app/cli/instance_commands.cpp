@@ -36,6 +36,17 @@ int setPinned(const ParsedCommand &command, bool pinned)
     return ExitCode::ok;
 }
 
+// Asks the running instance to show one of its windows; there is nothing to show without one.
+int askToShow(const ParsedCommand &command, const QByteArray &request)
+{
+    const auto answer = bridge::askRunningInstance(request);
+    if (answer.ok())
+        return ExitCode::ok;
+    if (answer.status == bridge::InstanceAnswer::Status::noInstance)
+        return command.fail(QStringLiteral("Copyloom is not running; start it first"));
+    return command.fail(answer.problem());
+}
+
 } // namespace
 
 void tellRunningInstanceToRefresh()
@@ -77,4 +88,19 @@ int pinCommand(const ParsedCommand &command)
 int unpinCommand(const ParsedCommand &command)
 {
     return setPinned(command, false);
+}
+
+int panelCommand(const ParsedCommand &command)
+{
+    return askToShow(command, "panel");
+}
+
+int quickPasteCommand(const ParsedCommand &command)
+{
+    return askToShow(command, "quick-paste");
+}
+
+int quickShareCommand(const ParsedCommand &command)
+{
+    return askToShow(command, "quick-share");
 }

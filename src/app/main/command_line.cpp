@@ -58,6 +58,11 @@ const std::vector<CommandSyntax> &commands()
          "now downloads and merges once and prints how many clips were imported.\n"
          "off forgets the address and both secrets.",
          {jsonOption("the status")}, 1, 2, syncCommand},
+        {"panel", {}, "Open the clip drawer of the running app, or close it.", {}, {}, 0, 0, panelCommand},
+        {"quick-paste", {}, "Open Quick Paste in the running app; the chosen clip goes to the window active now.",
+         "For desktops whose shortcuts cannot reach the app's own hotkey: bind this command to a key.", {}, 0, 0,
+         quickPasteCommand},
+        {"quick-share", {}, "Open quick share in the running app.", {}, {}, 0, 0, quickShareCommand},
     };
     return all;
 }
@@ -66,7 +71,8 @@ QString helpText()
 {
     QString text = QStringLiteral("Usage: copyloom [COMMAND [OPTIONS] [--] [ARGUMENTS]]\n\n"
                                   "Copyloom keeps a history of what you copy. Without a command it starts the app;\n"
-                                  "the commands work without it and without a display (copy needs the running app).\n\n"
+                                  "the commands work without it and without a display (copy, panel, quick-paste and\n"
+                                  "quick-share need the running app).\n\n"
                                   "Commands:\n");
     for (const auto &c : commands())
         text += QStringLiteral("  %1  %2\n").arg(c.name + u' ' + c.arguments, -28).arg(c.summary);

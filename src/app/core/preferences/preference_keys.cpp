@@ -2,6 +2,8 @@
 
 #include "core/preferences/ignored_apps.h"
 
+#include "bridge/paste_keys.h"
+
 #include <QDate>
 #include <QLocale>
 #include <QRegularExpression>
@@ -164,6 +166,7 @@ const std::vector<PreferenceKeyInfo> &PreferenceCatalog::all()
             flag(PrefKeys::launchAtLoginInitialized, false),
             flag(PrefKeys::quickPasteTipShown, false),
             text(PrefKeys::destinationBoardId, std::nullopt),
+            text(bridge::pasteShiftClassesKey, bridge::defaultPasteShiftClasses),
             text(PrefKeys::analyticsClientId, std::nullopt, uuid),
             text(PrefKeys::analyticsLastDau, std::nullopt, eightDigitDate),
             text(PrefKeys::analyticsEndpoint, QStringLiteral("https://www.google-analytics.com/mp/collect"), webAddress),
