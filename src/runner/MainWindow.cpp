@@ -40,12 +40,17 @@ MainWindow::MainWindow(const AppEntries &entries, QObject *parent) : QObject(par
     cloudSync_ = std::make_unique<CloudSyncChannel>(main_->engine().messenger());
     cloudSync_->registerMessenger(panel_->engine().messenger());
 
-    statusBar_ = std::make_unique<StatusBarController>(panel_->window(), panel_->engine().messenger());
+    statusBar_ = std::make_unique<StatusBarController>(panel_->window(), main_->engine().messenger(),
+                                                       panel_->engine().messenger());
+    statusBar_->onOpenMainWindow = [this] { bringToFront(); };
     clipboard_->onQuickShareTrigger = [this] { statusBar_->showQuickSharePanel(); };
     quickSearch_ = std::make_unique<QuickSearchHost>(main_->engine().messenger(), clipboard_.get());
     quickSearch_->registerPanelMessenger(panel_->engine().messenger());
     quickSearch_->onTrigger = [this] { statusBar_->showQuickSearchOverlay(); };
     quickSearch_->onDismiss = [this] { statusBar_->dismissQuickSearch(); };
+    quickSearch_->onSurfaceLayout = [this](double width, double height, double top) {
+        statusBar_->updateQuickSearchOverlaySurface(width, height, top);
+    };
 
     if (entries.runMain)
         entries.runMain(main_->engine());

@@ -115,11 +115,14 @@ TEST(CommandLine, WindowCommandsReachTheRunningAppAndNeedOne)
     ASSERT_EQ(app.run({"panel"}).exitCode, 0);
     std::optional<QString> drawer;
     ASSERT_TRUE(waitUntil([&] { return bool(drawer = visibleWindowNamed("Copyloom Panel", pid)); }, 5000));
-    // The drawer runs down the screen's right edge (1920 × 1080 under the harness, no panels).
-    const QString geometry = toolOutput("xdotool", {"getwindowgeometry", "--shell", *drawer});
+    // The drawer slides in to the screen's right edge (1920 × 1080 under the harness, no panels).
+    QString geometry;
+    EXPECT_TRUE(waitUntil([&] {
+        geometry = toolOutput("xdotool", {"getwindowgeometry", "--shell", *drawer});
+        return geometry.contains("X=1540");
+    }, 5000)) << geometry.toStdString();
     EXPECT_TRUE(geometry.contains("WIDTH=380")) << geometry.toStdString();
     EXPECT_TRUE(geometry.contains("HEIGHT=1080")) << geometry.toStdString();
-    EXPECT_TRUE(geometry.contains("X=1540")) << geometry.toStdString();
 
     ASSERT_EQ(app.run({"panel"}).exitCode, 0);
     EXPECT_TRUE(waitUntil([&] { return !visibleWindowNamed("Copyloom Panel", pid); }, 5000)) << "a second panel closes it";

@@ -1,0 +1,402 @@
+#include "StatusBarController.h"
+#include "host_fixture.h"
+#include "platform/x11/X11Connection.h"
+#include "test_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMenu>
+#include <QProcess>
+#include <QQuickWindow>
+#include <QScreen>
+#include <QSystemTrayIcon>
+
+#include <cstring>
+
+using bridge::Value;
+
+namespace {
+
+bool xdotool(const QStringList &args)
+{
+    QProcess p;
+    p.start(QStringLiteral("xdotool"), args);
+    return p.waitForFinished(5000) && p.exitCode() == 0;
+}
+
+bool clickAt(QPoint p, int button = 1)
+{
+    return xdotool({"mousemove", QString::number(p.x()), QString::number(p.y()), "click", QString::number(button)});
+}
+
+xcb_window_t activeWindow()
+{
+    return X11Connection::windowProperty(X11Connection::rootWindow(), "_NET_ACTIVE_WINDOW").value_or(XCB_NONE);
+}
+
+QList<xcb_atom_t> windowStates(QWindow *window)
+{
+    const auto data = X11Connection::property(xcb_window_t(window->winId()), X11Connection::atom("_NET_WM_STATE"), XCB_ATOM_ATOM);
+    QList<xcb_atom_t> atoms(data ? data->size() / int(sizeof(xcb_atom_t)) : 0);
+    if (data)
+        std::memcpy(atoms.data(), data->constData(), atoms.size() * sizeof(xcb_atom_t));
+    return atoms;
+}
+
+QStringList methods(const QList<bridge::MethodCall> &calls)
+{
+    QStringList names;
+    for (const auto &c : calls)
+        names.append(c.method);
+    return names;
+}
+
+// The host's panel window with the controller over two engines' messengers, as the main window
+// sets them up; AppSide stands for each engine's end.
+class PanelHostTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        testing_support::clearPreferences();
+        window.setFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool);
+        window.setTitle(QStringLiteral("Copyloom Panel"));
+        window.setColor(Qt::darkGray);
+        controller = std::make_unique<StatusBarController>(&window, &mainMessenger, &panelMessenger);
+        controller->onOpenMainWindow = [this] { ++mainWindowOpened; };
+        // The main engine answers toggleMonitoring with the new paused state.
+        mainEngine.channel.setMethodCallHandler([this](const bridge::MethodCall &call, bridge::MethodChannel::Responder respond) {
+            mainEngine.received.append(call);
+            respond(bridge::MethodResult::success(call.method == QLatin1String("toggleMonitoring") ? toggleAnswer : Value()));
+        });
+    }
+    void TearDown() override
+    {
+        controller.reset();
+        QTest::qWait(50);
+    }
+
+    QRect available() const { return QGuiApplication::primaryScreen()->availableGeometry(); }
+
+    bool openDrawer()
+    {
+        controller->togglePanel();
+        return testing_support::waitUntil([&] {
+            return window.isVisible() && window.geometry() == StatusBarController::drawerFrame(available()) &&
+                   controller->isWatchingOutsideClicks();
+        });
+    }
+
+    bridge::Messenger mainMessenger;
+    bridge::Messenger panelMessenger;
+    AppSide mainEngine{&mainMessenger, QStringLiteral("com.snipwell/statusbar")};
+    AppSide panelEngine{&panelMessenger, QStringLiteral("com.snipwell/panel")};
+    QQuickWindow window;
+    std::unique_ptr<StatusBarController> controller;
+    Value toggleAnswer = true;
+    int mainWindowOpened = 0;
+};
+
+TEST_F(PanelHostTest, EveryChannelMessageIsHandledAsTheTablesSay)
+{
+    struct Sent
+    {
+        QString method;
+        Value argument;
+    };
+    struct Case
+    {
+        bool fromPanel; // else from the main engine, on the status bar channel
+        const char *method;
+        Value argument;
+        QList<Sent> panelGets;
+        QList<Sent> mainGets;
+        bool implemented;
+        const char *reason;
+    };
+    const QList<Case> cases = {
+        {false, "refreshPanel", {}, {{"refresh", {}}}, {}, true, "a new clip reaches the panel"},
+        {false, "syncMonitoringState", true, {{"monitoringStateChanged", true}}, {}, true, "pause reaches the panel"},
+        {false, "syncMonitoringState", "yes", {}, {}, true, "a non-bool changes nothing"},
+        {false, "setAppearance", "dark", {{"themeModeChanged", "dark"}}, {}, true, "the theme reaches the panel"},
+        {false, "setAppearance", Value(), {{"themeModeChanged", Value()}}, {}, true, "null follows the system"},
+        {false, "setScreenSharingVisible", false, {}, {}, true, "kept, unsupported on X11, still answered"},
+        {false, "notifyPanelDestination", "board-1", {{"setDestinationBoard", "board-1"}}, {}, true, "the active board"},
+        {false, "notifyPanelDestination", 7, {{"setDestinationBoard", Value()}}, {}, true, "not a board id: none"},
+        {false, "isTrayAvailable", {}, {}, {}, true, "the dashboard asks whether a tray shows the icon"},
+        {false, "launchRockets", {}, {}, {}, false, "unknown on the status bar channel"},
+        {true, "refreshDashboard", {}, {}, {{"refreshDashboard", {}}}, true, "a panel write reaches the dashboard"},
+        {true, "setDestinationBoard", "board-2", {}, {{"setDestinationBoard", "board-2"}}, true, "the panel picked a board"},
+        {true, "setDestinationBoard", Value(), {}, {{"setDestinationBoard", Value()}}, true, "back to All Clips"},
+        {true, "toggleMonitoring", {}, {{"monitoringStateChanged", true}}, {{"toggleMonitoring", {}}, {"monitoringStateChanged", true}},
+         true, "the main engine's answer goes to both"},
+        {true, "openMainWindow", {}, {}, {}, true, "the dashboard comes to the front"},
+        {true, "hidePanel", {}, {}, {}, true, "nothing shows: nothing to close"},
+        {true, "dismissQuickSearch", {}, {}, {}, true, "no overlay: nothing to dismiss"},
+        {true, "makeKeyWindow", {}, {}, {}, true, "the panel takes the keyboard"},
+        {true, "resignKeyWindow", {}, {}, {}, true, "and gives it back"},
+        {true, "syncMonitoringState", true, {}, {}, false, "a status bar message on the panel channel"},
+    };
+    for (const Case &c : cases) {
+        panelEngine.received.clear();
+        mainEngine.received.clear();
+        AppSide &caller = c.fromPanel ? panelEngine : mainEngine;
+        const auto result = caller.call(QString::fromLatin1(c.method), c.argument);
+        EXPECT_EQ(result.isSuccess(), c.implemented) << c.method << ": " << c.reason;
+        EXPECT_EQ(result.isNotImplemented(), !c.implemented) << c.method << ": " << c.reason;
+        testing_support::waitUntil([&] {
+            return panelEngine.received.size() >= c.panelGets.size() && mainEngine.received.size() >= c.mainGets.size();
+        }, 2000);
+        QTest::qWait(30);
+        for (auto [got, expected] : {std::pair{&panelEngine.received, &c.panelGets}, std::pair{&mainEngine.received, &c.mainGets}}) {
+            ASSERT_EQ(got->size(), expected->size()) << c.method << ": " << c.reason << " got " << methods(*got).join(',').toStdString();
+            for (int i = 0; i < got->size(); ++i) {
+                EXPECT_EQ(got->at(i).method, expected->at(i).method) << c.reason;
+                EXPECT_EQ(got->at(i).arguments, expected->at(i).argument) << c.method << ": " << c.reason;
+            }
+        }
+    }
+    EXPECT_TRUE(controller->isMonitoringPaused()) << "the last pause answer is mirrored";
+    EXPECT_EQ(mainWindowOpened, 1);
+
+    // A toggle answer that is not a bool changes nothing, and the panel is still answered.
+    toggleAnswer = Value();
+    panelEngine.received.clear();
+    EXPECT_TRUE(panelEngine.call(QStringLiteral("toggleMonitoring")).isSuccess());
+    EXPECT_TRUE(panelEngine.staysQuiet(200));
+    EXPECT_TRUE(controller->isMonitoringPaused());
+}
+
+TEST_F(PanelHostTest, FramesAndSurfaceFollowTheScreen)
+{
+    struct Case
+    {
+        QSize available;
+        QSize overlay;
+    };
+    // The bounds win over the available size less 80 on small screens.
+    for (const Case &c : {Case{{1280, 800}, {980, 580}}, Case{{800, 480}, {720, 420}}, Case{{2560, 1400}, {980, 580}},
+                          Case{{360, 300}, {320, 420}}}) {
+        const QRect full(QPoint(0, 0), c.available + QSize(0, 30));
+        const QRect avail(QPoint(0, 30), c.available);
+        const QRect frame = StatusBarController::quickSearchFrame(full, avail);
+        EXPECT_EQ(frame.size(), c.overlay) << c.available.width() << "x" << c.available.height();
+        EXPECT_EQ(frame.top(), 50) << "20 below the top of the available area";
+        EXPECT_EQ(frame.center().x(), full.center().x()) << "centred";
+    }
+    EXPECT_EQ(StatusBarController::drawerFrame(QRect(0, 24, 1280, 776)), QRect(900, 24, 380, 776));
+
+    struct Surface
+    {
+        double width, height, top;
+        QRect expected;
+        const char *reason;
+    };
+    const QSize window(980, 580);
+    for (const Surface &s : {
+             Surface{760, 76, 72, {110, 72, 760, 76}, "the bare search bar, centred"},
+             Surface{2000, 500, 72, {16, 72, 948, 500}, "no wider than the window less 16 a side"},
+             Surface{940, 900, 72, {20, 72, 940, 508}, "never past the window's bottom"},
+             Surface{-5, -5, -5, {490, 0, 0, 0}, "negative values count as 0"},
+             Surface{760, 76, 700, {110, 580, 760, 0}, "a top below the window leaves nothing"},
+         }) {
+        EXPECT_EQ(StatusBarController::surfaceRect(window, s.width, s.height, s.top), s.expected) << s.reason;
+    }
+}
+
+TEST_F(PanelHostTest, DrawerSlidesInAtTheRightEdgeWithoutTakingTheKeyboardAndClosesOnAnOutsideClick)
+{
+    const xcb_window_t editor = test_window::create(xcb_connect(nullptr, nullptr), "editor", "Editor",
+                                                    XCB_EVENT_MASK_EXPOSURE, 100, 100);
+    ASSERT_TRUE(test_window::activate(editor));
+
+    ASSERT_TRUE(openDrawer());
+    EXPECT_EQ(methods(panelEngine.received), QStringList({"compositingChanged", "panelOpened", "monitoringStateChanged"}));
+    EXPECT_EQ(panelEngine.received.first().arguments, Value(false)) << "openbox alone composites nothing";
+    EXPECT_EQ(activeWindow(), editor) << "the drawer leaves the keyboard where it was";
+    const auto states = windowStates(&window);
+    EXPECT_TRUE(states.contains(X11Connection::atom("_NET_WM_STATE_SKIP_TASKBAR")));
+    EXPECT_TRUE(states.contains(X11Connection::atom("_NET_WM_STATE_SKIP_PAGER")));
+
+    // The Quick Paste hotkey does nothing while the drawer shows.
+    controller->showQuickSearchOverlay();
+    EXPECT_FALSE(controller->isQuickSearchMode());
+
+    // A click inside the drawer keeps it; one elsewhere closes it.
+    ASSERT_TRUE(clickAt(window.geometry().center()));
+    EXPECT_TRUE(panelEngine.staysQuiet(400));
+    EXPECT_TRUE(window.isVisible());
+    ASSERT_TRUE(clickAt({200, 500}, 3));
+    EXPECT_TRUE(testing_support::waitUntil([&] { return !window.isVisible(); }));
+    EXPECT_EQ(methods(panelEngine.received).last(), "panelClosed");
+
+    // A toggle while the drawer slides out neither reopens it nor restarts the close.
+    ASSERT_TRUE(openDrawer());
+    panelEngine.received.clear();
+    controller->closePanel();
+    ASSERT_TRUE(controller->isPanelClosing());
+    controller->togglePanel();
+    controller->closePanel();
+    ASSERT_TRUE(testing_support::waitUntil([&] { return !window.isVisible(); }));
+    EXPECT_FALSE(controller->isPanelClosing());
+    EXPECT_FALSE(controller->isWatchingOutsideClicks());
+    EXPECT_EQ(methods(panelEngine.received), QStringList({"panelClosed"}));
+
+    // Around a PIN dialog the panel takes the keyboard, then gives it back to the editor.
+    ASSERT_TRUE(openDrawer());
+    ASSERT_TRUE(panelEngine.call(QStringLiteral("makeKeyWindow")).isSuccess());
+    EXPECT_FALSE(controller->isWatchingOutsideClicks()) << "typing a PIN is no outside click";
+    ASSERT_TRUE(testing_support::waitUntil([&] { return window.isActive(); }));
+    ASSERT_TRUE(panelEngine.call(QStringLiteral("resignKeyWindow")).isSuccess());
+    EXPECT_TRUE(testing_support::waitUntil([&] { return activeWindow() == editor; }));
+    EXPECT_TRUE(controller->isWatchingOutsideClicks());
+    EXPECT_TRUE(window.isVisible()) << "losing the keyboard leaves the drawer open";
+    ASSERT_TRUE(panelEngine.call(QStringLiteral("hidePanel")).isSuccess());
+    EXPECT_TRUE(testing_support::waitUntil([&] { return !window.isVisible(); }));
+}
+
+TEST_F(PanelHostTest, QuickPasteTakesTheKeyboardAndClosesWhenItLosesIt)
+{
+    const xcb_window_t editor = test_window::create(xcb_connect(nullptr, nullptr), "editor", "Editor",
+                                                    XCB_EVENT_MASK_EXPOSURE, 100, 100);
+    ASSERT_TRUE(test_window::activate(editor));
+    const QScreen *screen = QGuiApplication::primaryScreen();
+
+    for (const bool byFocus : {false, true}) {
+        panelEngine.received.clear();
+        controller->showQuickSearchOverlay();
+        ASSERT_TRUE(controller->isQuickSearchMode());
+        EXPECT_EQ(window.geometry(), StatusBarController::quickSearchFrame(screen->geometry(), screen->availableGeometry()));
+        ASSERT_TRUE(testing_support::waitUntil([&] { return window.isActive() && controller->isWatchingOutsideClicks(); }));
+        EXPECT_EQ(methods(panelEngine.received), QStringList({"compositingChanged", "showQuickSearch"}));
+        // The window takes the shape of the search bar the overlay reports.
+        controller->updateQuickSearchOverlaySurface(760, 76, 72);
+        EXPECT_EQ(controller->quickSearchSurface(), StatusBarController::surfaceRect(window.size(), 760, 76, 72));
+
+        controller->showQuickSearchOverlay(); // a second press while it shows changes nothing
+        if (byFocus)
+            ASSERT_TRUE(test_window::activate(editor));
+        else
+            ASSERT_TRUE(clickAt({40, screen->geometry().height() - 40}));
+        ASSERT_TRUE(testing_support::waitUntil([&] { return !window.isVisible(); })) << (byFocus ? "focus" : "click");
+        EXPECT_FALSE(controller->isQuickSearchMode());
+        EXPECT_EQ(methods(panelEngine.received), QStringList({"compositingChanged", "showQuickSearch", "hideQuickSearch", "panelClosed"}));
+    }
+}
+
+// Whether the tray has taken the icon in and shows it: its window is viewable inside the tray's
+// and has been drawn.
+bool iconIsDocked()
+{
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (!w->inherits("QSystemTrayIconSys") || !w->windowHandle() || !w->windowHandle()->handle())
+            continue;
+        xcb_connection_t *c = X11Connection::connection();
+        auto *reply = xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, xcb_window_t(w->winId())), nullptr);
+        const bool viewable = reply && reply->map_state == XCB_MAP_STATE_VIEWABLE;
+        std::free(reply);
+        return viewable && w->windowHandle()->isExposed();
+    }
+    return false;
+}
+
+// A tray on the display: trayer docks XEmbed icons along the top edge and reserves that strip.
+class TrayTest : public PanelHostTest
+{
+protected:
+    void SetUp() override
+    {
+        tray.start(QStringLiteral("trayer"), {"--edge", "top", "--align", "right", "--widthtype", "request", "--height", "24",
+                                              "--SetDockType", "true", "--SetPartialStrut", "true", "--transparent", "false"});
+        ASSERT_TRUE(tray.waitForStarted());
+        ASSERT_TRUE(testing_support::waitUntil([] { return QSystemTrayIcon::isSystemTrayAvailable(); }));
+        PanelHostTest::SetUp();
+    }
+    void TearDown() override
+    {
+        PanelHostTest::TearDown();
+        tray.terminate();
+        tray.waitForFinished(3000);
+    }
+
+    QPoint iconCentre() const { return controller->trayIcon()->geometry().center(); }
+
+    QProcess tray;
+};
+
+TEST_F(TrayTest, LeftClickTogglesTheDrawerAndTheMenuPausesCapture)
+{
+    QSystemTrayIcon *icon = controller->trayIcon();
+    EXPECT_EQ(icon->toolTip(), "Copyloom");
+    ASSERT_TRUE(testing_support::waitUntil([] { return iconIsDocked(); }));
+    // The tray sizes and places its strip after it took the icon in: wait until the icon stays put.
+    QRect last;
+    QElapsedTimer still;
+    ASSERT_TRUE(testing_support::waitUntil([&] {
+        if (const QRect now = icon->geometry(); now != last) {
+            last = now;
+            still.start();
+        }
+        return still.elapsed() > 300;
+    }));
+    EXPECT_TRUE(mainEngine.call(QStringLiteral("isTrayAvailable")).value == Value(true));
+
+    // The drawer runs the available height: the tray's strip at the top is left out.
+    ASSERT_TRUE(testing_support::waitUntil([&] { return available().top() == 24; }));
+    ASSERT_TRUE(clickAt(iconCentre()));
+    ASSERT_TRUE(testing_support::waitUntil([&] { return window.geometry() == StatusBarController::drawerFrame(available()); }))
+        << window.isVisible() << " " << window.x() << "," << window.y() << " " << window.width() << "x" << window.height()
+        << " icon at " << iconCentre().x() << "," << iconCentre().y() << " available " << available().height();
+    EXPECT_EQ(window.geometry().height(), QGuiApplication::primaryScreen()->geometry().height() - 24);
+    ASSERT_TRUE(testing_support::waitUntil([&] { return controller->isWatchingOutsideClicks(); }));
+    ASSERT_TRUE(clickAt(iconCentre()));
+    ASSERT_TRUE(testing_support::waitUntil([&] { return !window.isVisible(); })) << "a second click closes it";
+
+    // Right click: the open drawer goes at once and the menu shows.
+    ASSERT_TRUE(openDrawer());
+    const qint64 runningIcon = icon->icon().cacheKey();
+    ASSERT_TRUE(clickAt(iconCentre(), 3));
+    QMenu *menu = controller->trayMenu();
+    ASSERT_TRUE(testing_support::waitUntil([&] { return menu->isVisible(); }));
+    EXPECT_FALSE(window.isVisible());
+    QStringList texts;
+    for (QAction *a : menu->actions()) {
+        if (!a->isSeparator())
+            texts.append(a->text());
+    }
+    EXPECT_EQ(texts, QStringList({"Open Copyloom", "Pause Copyloom", "Quit Copyloom"}));
+    EXPECT_EQ(menu->actions().last()->shortcut(), QKeySequence(QStringLiteral("Ctrl+Q")));
+
+    panelEngine.received.clear();
+    menu->actions().at(2)->trigger();
+    menu->hide();
+    ASSERT_TRUE(testing_support::waitUntil([&] { return controller->isMonitoringPaused(); }));
+    EXPECT_NE(icon->icon().cacheKey(), runningIcon) << "the paused icon shows";
+    EXPECT_EQ(menu->actions().at(2)->text(), "Resume Copyloom");
+    ASSERT_TRUE(testing_support::waitUntil([&] { return !panelEngine.received.isEmpty(); }));
+    EXPECT_EQ(panelEngine.received.last().method, "monitoringStateChanged");
+    EXPECT_EQ(panelEngine.received.last().arguments, Value(true));
+
+    // After the menu a left click opens the drawer again.
+    ASSERT_TRUE(clickAt(iconCentre()));
+    EXPECT_TRUE(testing_support::waitUntil([&] { return window.isVisible() && controller->isWatchingOutsideClicks(); }));
+}
+
+TEST_F(PanelHostTest, WithoutATrayTheDashboardIsToldAndTheCommandsStillWork)
+{
+    ASSERT_TRUE(testing_support::waitUntil([] { return !QSystemTrayIcon::isSystemTrayAvailable(); }))
+        << "the test display has a tray of its own";
+    EXPECT_EQ(mainEngine.call(QStringLiteral("isTrayAvailable")).value, Value(false));
+    // What `copyloom panel` and the hotkeys run.
+    ASSERT_TRUE(openDrawer());
+    controller->togglePanel();
+    ASSERT_TRUE(testing_support::waitUntil([&] { return !window.isVisible(); }));
+    controller->showQuickSharePanel();
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_TRUE(testing_support::waitUntil([&] { return methods(panelEngine.received).endsWith("showQuickShare"); }));
+    ASSERT_TRUE(panelEngine.call(QStringLiteral("hidePanel")).isSuccess());
+    EXPECT_TRUE(testing_support::waitUntil([&] { return !window.isVisible(); }));
+}
+
+} // namespace
