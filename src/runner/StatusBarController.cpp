@@ -1,5 +1,6 @@
 #include "StatusBarController.h"
 
+#include "PanelDragChannel.h"
 #include "platform/NativeLog.h"
 #include "platform/x11/PasteHelper.h"
 #include "platform/x11/X11Connection.h"
@@ -9,6 +10,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QPalette>
 #include <QPainterPath>
 #include <QPropertyAnimation>
 #include <QQuickWindow>
@@ -65,8 +67,10 @@ StatusBarController::StatusBarController(QQuickWindow *panel, bridge::Messenger 
       statusBarChannel_(mainMessenger, bridge::Messenger::Side::Host, statusBarChannelName),
       panelChannel_(panelMessenger, bridge::Messenger::Side::Host, panelChannelName),
       pointerMonitor_(new X11PointerMonitor(this)),
-      slide_(new QPropertyAnimation(panel, "x", this))
+      slide_(new QPropertyAnimation(panel, "x", this)),
+      drag_(new PanelDragChannel(panel, panelMessenger, this))
 {
+    drag_->isDark = [this] { return isDarkAppearance(); };
     // The panel never takes the keyboard unless it is shown for typing (Quick Paste) or asks for it.
     panel_->setFlag(Qt::WindowDoesNotAcceptFocus, true);
     connect(slide_, &QPropertyAnimation::finished, this, [this] {
@@ -139,6 +143,13 @@ bool StatusBarController::isCompositing()
     const bool owned = reply && reply->owner != XCB_NONE;
     std::free(reply);
     return owned;
+}
+
+bool StatusBarController::isDarkAppearance() const
+{
+    if (appearance_ == QLatin1String("dark") || appearance_ == QLatin1String("light"))
+        return appearance_ == QLatin1String("dark");
+    return QGuiApplication::palette().color(QPalette::Window).lightness() < 128;
 }
 
 bool StatusBarController::isPanelVisible() const

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 
+class PanelDragChannel;
 class QAction;
 class QMenu;
 class QPropertyAnimation;
@@ -58,6 +59,9 @@ public:
     QSystemTrayIcon *trayIcon() const { return tray_.get(); }
     QMenu *trayMenu() const { return menu_.get(); }
     QRect quickSearchSurface() const { return surface_; }
+    PanelDragChannel &dragOut() const { return *drag_; }
+    // Whether the app looks dark: the theme the main engine set, else the desktop's.
+    bool isDarkAppearance() const;
 
     // Frames within a screen's whole and available areas (both in screen coordinates).
     static QRect drawerFrame(const QRect &available);
@@ -102,6 +106,7 @@ private:
     QAction *pauseAction_ = nullptr;
     X11PointerMonitor *pointerMonitor_;
     QPropertyAnimation *slide_;
+    PanelDragChannel *drag_;
     bool monitoringPaused_ = false;
     bool closing_ = false;
     bool quickSearchMode_ = false;
