@@ -127,3 +127,20 @@ TEST_F(QuickPasteTest, TerminalsPasteWithCtrlShiftV)
 }
 
 } // namespace
+
+TEST_F(QuickPasteTest, PastingIsGrantedInAnX11SessionOnly)
+{
+    struct Case
+    {
+        const char *sessionType, *waylandDisplay;
+        bool granted;
+    };
+    for (const Case &c : {Case{"x11", "", true}, Case{"wayland", "", false}, Case{"", "wayland-0", false}}) {
+        qputenv("XDG_SESSION_TYPE", c.sessionType);
+        qputenv("WAYLAND_DISPLAY", c.waylandDisplay);
+        EXPECT_EQ(app.call(QStringLiteral("checkAccessibility")).value, bridge::Value(c.granted))
+            << c.sessionType << " " << c.waylandDisplay;
+    }
+    qunsetenv("XDG_SESSION_TYPE");
+    qunsetenv("WAYLAND_DISPLAY");
+}

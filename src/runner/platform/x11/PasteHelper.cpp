@@ -2,6 +2,8 @@
 
 #include "platform/x11/X11Connection.h"
 
+#include <QtGlobal>
+
 #include <xcb/xcb_keysyms.h>
 #include <xcb/xtest.h>
 
@@ -46,6 +48,10 @@ namespace PasteHelper {
 
 bool isTrusted()
 {
+    // Under a Wayland session the app may still reach XWayland, whose XTest types only into other
+    // X clients: pasting into the session's own applications is not possible there.
+    if (qgetenv("XDG_SESSION_TYPE") == "wayland" || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        return false;
     xcb_connection_t *c = X11Connection::connection();
     if (!c)
         return false;
