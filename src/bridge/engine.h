@@ -7,6 +7,8 @@
 #include <QQmlEngine>
 #include <QQuickWindow>
 
+#include <memory>
+
 namespace bridge {
 
 // One UI engine: its name ("main" or "panel"), its message pipe, its QML engine and the window
@@ -22,11 +24,17 @@ public:
     QQmlEngine *qmlEngine() const { return qmlEngine_; }
     QQuickWindow *window() const { return window_; }
 
+    // App's state for this engine, set by App's entry. The engine owns it and destroys it first,
+    // before its messenger.
+    QObject *context() const { return context_.get(); }
+    void setContext(std::unique_ptr<QObject> context) { context_ = std::move(context); }
+
 private:
     QString name_;
     Messenger messenger_;
     QPointer<QQmlEngine> qmlEngine_;
     QPointer<QQuickWindow> window_;
+    std::unique_ptr<QObject> context_;
 };
 
 } // namespace bridge

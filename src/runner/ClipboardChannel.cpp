@@ -1,13 +1,14 @@
 #include "ClipboardChannel.h"
 
 #include "SoundEffects.h"
+#include "bridge/wire_names.h"
 #include "platform/ApplicationChooser.h"
 #include "platform/ClipboardRules.h"
 #include "platform/DesktopApplications.h"
-#include "platform/PngEncoding.h"
 #include "platform/HostPreferences.h"
 #include "platform/HotkeyKeys.h"
 #include "platform/NativeLog.h"
+#include "platform/PngEncoding.h"
 #include "platform/x11/X11GlobalHotkey.h"
 #include "platform/x11/X11Session.h"
 
@@ -91,7 +92,7 @@ bool isImageFile(const QString &path)
 ClipboardChannel::ClipboardChannel(bridge::Messenger *mainMessenger, std::unique_ptr<DesktopSession> session,
                                    QObject *parent)
     : QObject(parent),
-      channel_(mainMessenger, bridge::Messenger::Side::Host, QLatin1String(channelName)),
+      channel_(mainMessenger, bridge::Messenger::Side::Host, bridge::Channels::clipboard),
       session_(session ? std::move(session) : std::make_unique<X11Session>())
 {
     channel_.setMethodCallHandler([this](const bridge::MethodCall &call, bridge::MethodChannel::Responder respond) {
@@ -104,11 +105,11 @@ ClipboardChannel::ClipboardChannel(bridge::Messenger *mainMessenger, std::unique
     connect(&reader_, &X11ClipboardReader::ownerChanged, this, &ClipboardChannel::ownerChanged);
     connect(&reader_, &X11ClipboardReader::snapshotRead, this, &ClipboardChannel::snapshotRead);
 
-    if (auto c = HostPreferences::stringValue(QStringLiteral("pref_quick_share_char")))
+    if (auto c = HostPreferences::stringValue(bridge::PrefKeys::quickShareChar))
         hotkeyChar_ = *c;
-    if (auto m = HostPreferences::intValue(QStringLiteral("pref_quick_share_modifiers")); m && *m >= 0)
+    if (auto m = HostPreferences::intValue(bridge::PrefKeys::quickShareModifiers); m && *m >= 0)
         hotkeyModifiers_ = quint64(*m);
-    if (HostPreferences::boolValue(QStringLiteral("pref_quick_share_enabled"), false))
+    if (HostPreferences::boolValue(bridge::PrefKeys::quickShareEnabled, false))
         startHotkeyMonitor();
 }
 
@@ -121,7 +122,7 @@ ClipboardChannel::~ClipboardChannel()
 void ClipboardChannel::registerPanelMessenger(bridge::Messenger *panelMessenger)
 {
     panelChannel_ = std::make_unique<bridge::MethodChannel>(panelMessenger, bridge::Messenger::Side::Host,
-                                                            QLatin1String(channelName));
+                                                            bridge::Channels::clipboard);
     panelChannel_->setMethodCallHandler([this](const bridge::MethodCall &call, bridge::MethodChannel::Responder respond) {
         handleCall(call, respond, false);
     });
@@ -131,34 +132,34 @@ void ClipboardChannel::handleCall(const bridge::MethodCall &call, const bridge::
                                   bool fullSet)
 {
     const QString &m = call.method;
-    if (m == QLatin1String("pauseMonitoringForCopy")) {
+    if (m == bridge::Methods::Clipboard::pauseMonitoringForCopy) {
         stopTimer();
-    } else if (m == QLatin1String("resumeMonitoringAfterCopy")) {
+    } else if (m == bridge::Methods::Clipboard::resumeMonitoringAfterCopy) {
         resumeMonitoringAfterCopy();
-    } else if (m == QLatin1String("copyImageToClipboard")) {
+    } else if (m == bridge::Methods::Clipboard::copyImageToClipboard) {
         const auto path = call.arguments.toString();
         respond(bridge::MethodResult::success(path ? copyImageToClipboard(*path) : false));
         return;
-    } else if (m == QLatin1String("playSound")) {
+    } else if (m == bridge::Methods::Clipboard::playSound) {
         SoundEffects::play(call.arguments.toString());
     } else if (!fullSet) {
         respond(bridge::MethodResult::notImplemented());
         return;
-    } else if (m == QLatin1String("startMonitoring")) {
+    } else if (m == bridge::Methods::Clipboard::startMonitoring) {
         startTimer();
-    } else if (m == QLatin1String("stopMonitoring")) {
+    } else if (m == bridge::Methods::Clipboard::stopMonitoring) {
         stopTimer();
-    } else if (m == QLatin1String("pickApplication")) {
+    } else if (m == bridge::Methods::Clipboard::pickApplication) {
         pickApplication(respond);
         return;
-    } else if (m == QLatin1String("appIcons")) {
+    } else if (m == bridge::Methods::Clipboard::appIcons) {
         respond(bridge::MethodResult::success(appIcons(call.arguments)));
         return;
-    } else if (m == QLatin1String("enableQuickShare")) {
+    } else if (m == bridge::Methods::Clipboard::enableQuickShare) {
         startHotkeyMonitor();
-    } else if (m == QLatin1String("disableQuickShare")) {
+    } else if (m == bridge::Methods::Clipboard::disableQuickShare) {
         stopHotkeyMonitor();
-    } else if (m == QLatin1String("setQuickShareHotkey")) {
+    } else if (m == bridge::Methods::Clipboard::setQuickShareHotkey) {
         const auto character = call.arguments[QStringLiteral("char")].toString();
         const auto modifiers = call.arguments[QStringLiteral("modifiers")].toInt();
         // The bits are unsigned on the wire; a negative value is malformed and changes nothing.
@@ -244,7 +245,7 @@ void ClipboardChannel::checkPasteboard()
     const QMimeData *own = clipboard()->ownsClipboard() ? clipboard()->mimeData(QClipboard::Clipboard) : nullptr;
     if (own && own->hasFormat(QLatin1String(copiedClipIdType)) && own->hasFormat(QStringLiteral("image/png"))) {
         const QString fileName = QFileInfo(own->urls().value(0).toLocalFile()).fileName();
-        report(QStringLiteral("onImageCopied"), {{"bytes", own->data(QStringLiteral("image/png"))},
+        report(bridge::Methods::Clipboard::onImageCopied, {{"bytes", own->data(QStringLiteral("image/png"))},
                                                  {"imageFileName", fileName},
                                                  {"sourceApp", QStringLiteral("Copyloom")},
                                                  {"sourceUrl", Value()},
@@ -253,9 +254,9 @@ void ClipboardChannel::checkPasteboard()
         return;
     }
     reader_.read(quint64(changeCount_),
-                 {HostPreferences::boolValue(QStringLiteral("pref_ignore_confidential"), true),
-                  HostPreferences::boolValue(QStringLiteral("pref_ignore_transient"), true),
-                  ClipboardRules::ignoredApplications(HostPreferences::stringValue(QStringLiteral("pref_ignored_apps")))});
+                 {HostPreferences::boolValue(bridge::PrefKeys::ignoreConfidential, true),
+                  HostPreferences::boolValue(bridge::PrefKeys::ignoreTransient, true),
+                  ClipboardRules::ignoredApplications(HostPreferences::stringValue(bridge::PrefKeys::ignoredApps))});
 }
 
 void ClipboardChannel::snapshotRead(const ClipboardSnapshot &snapshot)
@@ -294,7 +295,7 @@ void ClipboardChannel::snapshotRead(const ClipboardSnapshot &snapshot)
             (url.isLocalFile() ? fileUrls : otherUrls).append(url);
     }
     auto textEvent = [&](const QString &text, const std::optional<QString> &detail) {
-        report(QStringLiteral("onTextCopied"),
+        report(bridge::Methods::Clipboard::onTextCopied,
                {{"text", text}, {"sourceApp", sourceApp}, {"sourceUrl", sourceUrl}, {"sourceDetail", optionalString(detail)}});
     };
     auto imageEvent = [&](const std::optional<QString> &fileName, const std::optional<QString> &detail) {
@@ -346,14 +347,14 @@ void ClipboardChannel::reportImageWhenReady(QFuture<PreparedPng> png, bridge::Va
                 const PreparedPng result = watcher->result();
                 if (result.png) {
                     event[QStringLiteral("bytes")] = *result.png;
-                    report(QStringLiteral("onImageCopied"), std::move(event));
+                    report(bridge::Methods::Clipboard::onImageCopied, std::move(event));
                     return;
                 }
                 nativeLog(result.problem);
                 if (fallbackText) {
                     event.erase(QStringLiteral("imageFileName"));
                     event[QStringLiteral("text")] = *fallbackText;
-                    report(QStringLiteral("onTextCopied"), std::move(event));
+                    report(bridge::Methods::Clipboard::onTextCopied, std::move(event));
                 }
             });
     watcher->setFuture(png);
@@ -379,7 +380,7 @@ void ClipboardChannel::report(const QString &method, bridge::ValueMap event)
 
 void ClipboardChannel::sendImageCopied(const bridge::ValueMap &event)
 {
-    report(QStringLiteral("onImageCopied"), event);
+    report(bridge::Methods::Clipboard::onImageCopied, event);
 }
 
 // --- Keeper ---------------------------------------------------------------------------------

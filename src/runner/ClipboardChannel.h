@@ -32,7 +32,6 @@ class ClipboardChannel : public QObject
 {
     Q_OBJECT
 public:
-    static constexpr char channelName[] = "com.snipwell/clipboard";
     // The format with which the host marks its own copy of an image clip; it holds the clip's id.
     static constexpr char copiedClipIdType[] = "application/x-copyloom-clip-id";
     static constexpr int settleDelayMs = 8;
@@ -100,7 +99,7 @@ private:
     QTimer settleTimer_;
 
     QString hotkeyChar_ = QStringLiteral("s");
-    quint64 hotkeyModifiers_ = HotkeyKeys::commandFlag | HotkeyKeys::shiftFlag;
+    quint64 hotkeyModifiers_ = bridge::HotkeyModifiers::commandShift;
     X11GlobalHotkey *hotkey_ = nullptr;
 
     std::optional<QList<QPair<QString, QByteArray>>> lastCopy_;

@@ -1,5 +1,6 @@
 #include "CloudSyncChannel.h"
 
+#include "bridge/wire_names.h"
 #include "platform/HostPreferences.h"
 #include "platform/sync/PostgresRecordStore.h"
 #include "platform/sync/SyncSecrets.h"
@@ -9,9 +10,8 @@
 
 namespace {
 
-const QString channelName = QStringLiteral("com.snipwell/icloudSync");
-const QString urlKey = QStringLiteral("sync_url");
-const QString caFileKey = QStringLiteral("sync_ca_file");
+namespace Sync = bridge::Methods::Sync;
+
 
 void log(const QString &message)
 {
@@ -45,7 +45,7 @@ CloudSyncChannel::~CloudSyncChannel()
 
 void CloudSyncChannel::registerMessenger(bridge::Messenger *messenger)
 {
-    auto channel = std::make_unique<bridge::MethodChannel>(messenger, bridge::Messenger::Side::Host, channelName);
+    auto channel = std::make_unique<bridge::MethodChannel>(messenger, bridge::Messenger::Side::Host, bridge::Channels::icloudSync);
     QPointer<CloudSyncChannel> self(this);
     channel->setMethodCallHandler([self](const bridge::MethodCall &call, Responder respond) {
         if (self)
@@ -69,7 +69,7 @@ void CloudSyncChannel::handle(const bridge::MethodCall &call, Responder respond)
 {
     const bridge::Value &args = call.arguments;
     const QString &method = call.method;
-    if (method == QLatin1String("isAvailable")) {
+    if (method == Sync::isAvailable) {
         resolveSettings([this, respond](std::optional<SyncSettings> settings, QString reason) {
             if (!settings) {
                 log(QStringLiteral("accountStatus unavailable: ") + reason);
@@ -83,7 +83,7 @@ void CloudSyncChannel::handle(const bridge::MethodCall &call, Responder respond)
                         },
                         false, respond);
         });
-    } else if (method == QLatin1String("uploadItem")) {
+    } else if (method == Sync::uploadItem) {
         const auto *map = args.map();
         if (!map || !args[QStringLiteral("id")].isString()) {
             respond(bridge::MethodResult::success());
@@ -93,14 +93,14 @@ void CloudSyncChannel::handle(const bridge::MethodCall &call, Responder respond)
             store.upload(record);
             return bridge::Value();
         }, {}, respond);
-    } else if (method == QLatin1String("downloadItems")) {
+    } else if (method == Sync::downloadItems) {
         const qint64 since = args[QStringLiteral("sinceMs")].toInt().value_or(0);
         withStore(method, [since](PostgresRecordStore &store) {
             bridge::ValueList records = store.download(since);
             log(QStringLiteral("downloadItems success: %1 records").arg(records.size()));
             return bridge::Value(std::move(records));
         }, bridge::ValueList{}, respond);
-    } else if (method == QLatin1String("markDeleted")) {
+    } else if (method == Sync::markDeleted) {
         QStringList ids;
         const bridge::Value idsValue = args[QStringLiteral("ids")];
         if (const auto *list = idsValue.list()) {
@@ -117,7 +117,7 @@ void CloudSyncChannel::handle(const bridge::MethodCall &call, Responder respond)
             store.markDeleted(ids, now);
             return bridge::Value();
         }, {}, respond);
-    } else if (method == QLatin1String("updatePin")) {
+    } else if (method == Sync::updatePin) {
         const auto id = args[QStringLiteral("id")].toString();
         const auto pinned = args[QStringLiteral("isPinned")].toInt();
         if (!id || !pinned) {
@@ -128,9 +128,9 @@ void CloudSyncChannel::handle(const bridge::MethodCall &call, Responder respond)
             store.updatePin(id, pinned);
             return bridge::Value();
         }, {}, respond);
-    } else if (method == QLatin1String("status")) {
+    } else if (method == Sync::status) {
         status(respond);
-    } else if (method == QLatin1String("setUp")) {
+    } else if (method == Sync::setUp) {
         setUp(args, respond);
     } else {
         respond(bridge::MethodResult::notImplemented());
@@ -160,8 +160,8 @@ void CloudSyncChannel::withStore(const QString &method, Job work, bridge::Value 
 
 void CloudSyncChannel::resolveSettings(std::function<void(std::optional<SyncSettings>, QString)> then)
 {
-    const QString url = HostPreferences::stringValue(urlKey).value_or(QString()).trimmed();
-    const QString caFile = HostPreferences::stringValue(caFileKey).value_or(QString()).trimmed();
+    const QString url = HostPreferences::stringValue(bridge::PrefKeys::syncUrl).value_or(QString()).trimmed();
+    const QString caFile = HostPreferences::stringValue(bridge::PrefKeys::syncCaFile).value_or(QString()).trimmed();
     if (url.isEmpty()) {
         then(std::nullopt, QStringLiteral("no sync URL is set"));
         return;

@@ -1,5 +1,7 @@
 #include "LaunchAtLoginChannel.h"
 
+#include "bridge/wire_names.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -22,16 +24,16 @@ QString program()
 } // namespace
 
 LaunchAtLoginChannel::LaunchAtLoginChannel(bridge::Messenger *mainMessenger)
-    : channel_(mainMessenger, bridge::Messenger::Side::Host, QStringLiteral("com.snipwell/launchAtLogin"))
+    : channel_(mainMessenger, bridge::Messenger::Side::Host, bridge::Channels::launchAtLogin)
 {
     channel_.setMethodCallHandler([](const bridge::MethodCall &call, bridge::MethodChannel::Responder respond) {
-        if (call.method == QLatin1String("isEnabled")) {
+        if (call.method == bridge::Methods::LaunchAtLogin::isEnabled) {
             respond(bridge::MethodResult::success(isEnabled()));
-        } else if (call.method == QLatin1String("enable")) {
+        } else if (call.method == bridge::Methods::LaunchAtLogin::enable) {
             const QString error = enable();
             respond(error.isEmpty() ? bridge::MethodResult::success(true)
                                     : bridge::MethodResult::error(QStringLiteral("REGISTER_FAILED"), error));
-        } else if (call.method == QLatin1String("disable")) {
+        } else if (call.method == bridge::Methods::LaunchAtLogin::disable) {
             const QString error = disable();
             respond(error.isEmpty() ? bridge::MethodResult::success(true)
                                     : bridge::MethodResult::error(QStringLiteral("UNREGISTER_FAILED"), error));

@@ -8,6 +8,7 @@
 #include "StatusBarController.h"
 
 #include "bridge/method_channel.h"
+#include "bridge/wire_names.h"
 
 #include <QQuickWindow>
 
@@ -71,8 +72,8 @@ void MainWindow::bringToFront()
 
 void MainWindow::refreshLists()
 {
-    bridge::MethodChannel(mainEngine().messenger(), bridge::Messenger::Side::Host, QStringLiteral("com.snipwell/statusbar"))
-        .invokeMethod(QStringLiteral("refreshDashboard"));
+    bridge::MethodChannel(mainEngine().messenger(), bridge::Messenger::Side::Host, bridge::Channels::statusbar)
+        .invokeMethod(bridge::Methods::StatusBar::refreshDashboard);
     refreshPanel();
 }
 
@@ -83,15 +84,15 @@ void MainWindow::reloadSync()
 
 void MainWindow::refreshPanel()
 {
-    bridge::MethodChannel(panelEngine().messenger(), bridge::Messenger::Side::Host, QStringLiteral("com.snipwell/panel"))
-        .invokeMethod(QStringLiteral("refresh"));
+    bridge::MethodChannel(panelEngine().messenger(), bridge::Messenger::Side::Host, bridge::Channels::panel)
+        .invokeMethod(bridge::Methods::Panel::refresh);
 }
 
 void MainWindow::copyClip(const QString &id, std::function<void(const QString &error)> done)
 {
     auto channel = std::make_shared<bridge::MethodChannel>(mainEngine().messenger(), bridge::Messenger::Side::Host,
-                                                          QStringLiteral("com.snipwell/commands"));
-    channel->invokeMethod(QStringLiteral("copyItem"), id, [channel, done = std::move(done)](const bridge::MethodResult &result) {
+                                                          bridge::Channels::commands);
+    channel->invokeMethod(bridge::Methods::Commands::copyItem, id, [channel, done = std::move(done)](const bridge::MethodResult &result) {
         if (result.isSuccess())
             done({});
         else if (result.isError())

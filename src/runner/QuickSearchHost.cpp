@@ -2,6 +2,7 @@
 
 #include "ClipboardChannel.h"
 #include "bridge/paste_keys.h"
+#include "bridge/wire_names.h"
 #include "platform/HostPreferences.h"
 #include "platform/HotkeyKeys.h"
 #include "platform/NativeLog.h"
@@ -16,6 +17,7 @@
 #include <QTimer>
 
 using bridge::MethodResult;
+namespace QuickSearch = bridge::Methods::QuickSearch;
 
 namespace {
 
@@ -43,18 +45,18 @@ xcb_window_t activeWindow()
 
 QuickSearchHost::QuickSearchHost(bridge::Messenger *mainMessenger, ClipboardChannel *clipboard, QObject *parent)
     : QObject(parent),
-      channel_(mainMessenger, bridge::Messenger::Side::Host, QLatin1String(channelName)),
+      channel_(mainMessenger, bridge::Messenger::Side::Host, bridge::Channels::quicksearch),
       clipboard_(clipboard),
-      hotkeyModifiers_(HotkeyKeys::commandFlag | HotkeyKeys::shiftFlag)
+      hotkeyModifiers_(bridge::HotkeyModifiers::commandShift)
 {
     channel_.setMethodCallHandler([this](const bridge::MethodCall &call, bridge::MethodChannel::Responder respond) {
         handleCall(call, respond);
     });
-    if (auto c = HostPreferences::stringValue(QStringLiteral("pref_quick_search_char")))
+    if (auto c = HostPreferences::stringValue(bridge::PrefKeys::quickSearchChar))
         hotkeyChar_ = *c;
-    if (auto m = HostPreferences::intValue(QStringLiteral("pref_quick_search_modifiers")); m && *m >= 0)
+    if (auto m = HostPreferences::intValue(bridge::PrefKeys::quickSearchModifiers); m && *m >= 0)
         hotkeyModifiers_ = quint64(*m);
-    if (HostPreferences::boolValue(QStringLiteral("pref_quick_search_enabled"), false))
+    if (HostPreferences::boolValue(bridge::PrefKeys::quickSearchEnabled, false))
         startHotkeyMonitor();
 }
 
@@ -66,7 +68,7 @@ QuickSearchHost::~QuickSearchHost()
 void QuickSearchHost::registerPanelMessenger(bridge::Messenger *panelMessenger)
 {
     panelChannel_ = std::make_unique<bridge::MethodChannel>(panelMessenger, bridge::Messenger::Side::Host,
-                                                            QLatin1String(channelName));
+                                                            bridge::Channels::quicksearch);
     panelChannel_->setMethodCallHandler([this](const bridge::MethodCall &call, bridge::MethodChannel::Responder respond) {
         handleCall(call, respond);
     });
@@ -131,11 +133,11 @@ void QuickSearchHost::stopHotkeyMonitor()
 void QuickSearchHost::handleCall(const bridge::MethodCall &call, const bridge::MethodChannel::Responder &respond)
 {
     const QString &m = call.method;
-    if (m == QLatin1String("enable")) {
+    if (m == QuickSearch::enable) {
         startHotkeyMonitor();
-    } else if (m == QLatin1String("disable")) {
+    } else if (m == QuickSearch::disable) {
         stopHotkeyMonitor();
-    } else if (m == QLatin1String("setHotkey")) {
+    } else if (m == QuickSearch::setHotkey) {
         const auto character = call.arguments[QStringLiteral("char")].toString();
         const auto modifiers = call.arguments[QStringLiteral("modifiers")].toInt();
         if (character && modifiers && *modifiers >= 0) {
@@ -146,14 +148,14 @@ void QuickSearchHost::handleCall(const bridge::MethodCall &call, const bridge::M
                 startHotkeyMonitor();
             }
         }
-    } else if (m == QLatin1String("checkAccessibility")) {
+    } else if (m == QuickSearch::checkAccessibility) {
         respond(MethodResult::success(PasteHelper::isTrusted()));
         return;
-    } else if (m == QLatin1String("requestAccessibility") || m == QLatin1String("openAccessibilitySettings")) {
+    } else if (m == QuickSearch::requestAccessibility || m == QuickSearch::openAccessibilitySettings) {
         // Nothing to grant: pasting into other windows needs an X11 session, not a permission.
         respond(MethodResult::success(nullptr));
         return;
-    } else if (m == QLatin1String("updateOverlaySurface")) {
+    } else if (m == QuickSearch::updateOverlaySurface) {
         const auto width = call.arguments[QStringLiteral("width")].toDouble();
         const auto height = call.arguments[QStringLiteral("height")].toDouble();
         const auto top = call.arguments[QStringLiteral("top")].toDouble();
@@ -165,14 +167,14 @@ void QuickSearchHost::handleCall(const bridge::MethodCall &call, const bridge::M
         }
         respond(MethodResult::success(nullptr));
         return;
-    } else if (m == QLatin1String("dismissQuickSearch")) {
+    } else if (m == QuickSearch::dismissQuickSearch) {
         QTimer::singleShot(0, this, [this] {
             if (onDismiss)
                 onDismiss();
         });
         respond(MethodResult::success(nullptr));
         return;
-    } else if (m == QLatin1String("pasteText")) {
+    } else if (m == QuickSearch::pasteText) {
         if (pasteTarget_ == XCB_NONE) {
             respond(MethodResult::success(false));
             return;
@@ -181,7 +183,7 @@ void QuickSearchHost::handleCall(const bridge::MethodCall &call, const bridge::M
         payload->setText(call.arguments.toString().value_or(QString()));
         paste(std::move(payload), respond);
         return;
-    } else if (m == QLatin1String("pasteImage")) {
+    } else if (m == QuickSearch::pasteImage) {
         const QImage image(call.arguments.toString().value_or(QString()));
         if (pasteTarget_ == XCB_NONE || image.isNull()) {
             respond(MethodResult::success(false));

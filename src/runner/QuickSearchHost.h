@@ -25,7 +25,6 @@ class QuickSearchHost : public QObject
 {
     Q_OBJECT
 public:
-    static constexpr char channelName[] = "com.snipwell/quicksearch";
     // The paste sequence's waits, each after the step before.
     static constexpr int activateDelayMs = 100;
     static constexpr int keystrokeDelayMs = 150;

@@ -1,6 +1,7 @@
 #include "ScreenshotWatcherChannel.h"
 
 #include "ClipboardChannel.h"
+#include "bridge/wire_names.h"
 #include "platform/ClipboardRules.h"
 #include "platform/HostPreferences.h"
 #include "platform/NativeLog.h"
@@ -16,7 +17,7 @@
 
 namespace {
 
-const QString enabledKey = QStringLiteral("pref_screenshot_watcher_enabled");
+const QString &enabledKey = bridge::PrefKeys::screenshotWatcherEnabled;
 
 bool isReadableFolder(const QString &path)
 {
@@ -55,17 +56,17 @@ QStringList entryNames(const QString &folder)
 ScreenshotWatcherChannel::ScreenshotWatcherChannel(bridge::Messenger *mainMessenger, ClipboardChannel *clipboardChannel,
                                                    QObject *parent)
     : QObject(parent),
-      controlChannel_(mainMessenger, bridge::Messenger::Side::Host, QStringLiteral("com.snipwell/screenshotWatcher")),
+      controlChannel_(mainMessenger, bridge::Messenger::Side::Host, bridge::Channels::screenshotWatcher),
       clipboardChannel_(clipboardChannel)
 {
     controlChannel_.setMethodCallHandler([this](const bridge::MethodCall &call, bridge::MethodChannel::Responder respond) {
-        if (call.method == QLatin1String("enable")) {
+        if (call.method == bridge::Methods::ScreenshotWatcher::enable) {
             HostPreferences::setBool(enabledKey, true);
             startWatching();
-        } else if (call.method == QLatin1String("disable")) {
+        } else if (call.method == bridge::Methods::ScreenshotWatcher::disable) {
             HostPreferences::setBool(enabledKey, false);
             stopWatching();
-        } else if (call.method == QLatin1String("getEnabled")) {
+        } else if (call.method == bridge::Methods::ScreenshotWatcher::getEnabled) {
             respond(bridge::MethodResult::success(HostPreferences::boolValue(enabledKey, false)));
             return;
         } else {

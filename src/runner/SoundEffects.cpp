@@ -1,5 +1,6 @@
 #include "SoundEffects.h"
 
+#include "bridge/wire_names.h"
 #include "platform/HostPreferences.h"
 
 #include <QHash>
@@ -48,8 +49,8 @@ std::optional<Sound> soundToPlay(const std::optional<QString> &name)
 {
     if (!name || !catalog().contains(*name))
         return std::nullopt;
-    if (!HostPreferences::boolValue(QStringLiteral("pref_sounds_enabled"), true)
-        || !HostPreferences::boolValue(QStringLiteral("pref_sound_") + *name, true))
+    if (!HostPreferences::boolValue(bridge::PrefKeys::soundsEnabled, true)
+        || !HostPreferences::boolValue(bridge::PrefKeys::soundEffect(*name), true))
         return std::nullopt;
     return catalog().value(*name);
 }

@@ -1,8 +1,8 @@
 #include "features/analytics/analytics_service.h"
 #include "core/preferences/preferences_store.h"
 
-#include "stream_capture.h"
 #include "loopback_http_server.h"
+#include "stream_capture.h"
 #include "test_support.h"
 
 #include <QDate>

@@ -1,5 +1,6 @@
 #include "bridge/method_channel.h"
 
+#include "bridge/wire_names.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -12,8 +13,8 @@ using bridge::Value;
 TEST(MethodChannel, CallReachesHandlerAndReplyComesBack)
 {
     Messenger messenger;
-    MethodChannel host(&messenger, Messenger::Side::Host, "com.snipwell/clipboard");
-    MethodChannel app(&messenger, Messenger::Side::App, "com.snipwell/clipboard");
+    MethodChannel host(&messenger, Messenger::Side::Host, bridge::Channels::clipboard);
+    MethodChannel app(&messenger, Messenger::Side::App, bridge::Channels::clipboard);
     bridge::MethodCall seen;
     host.setMethodCallHandler([&](const bridge::MethodCall &call, MethodChannel::Responder respond) {
         seen = call;
@@ -30,19 +31,19 @@ TEST(MethodChannel, CallReachesHandlerAndReplyComesBack)
 TEST(MethodChannel, UnknownChannelOrMethodGetsNotImplemented)
 {
     Messenger messenger;
-    MethodChannel app(&messenger, Messenger::Side::App, "com.snipwell/nobody");
+    MethodChannel app(&messenger, Messenger::Side::App, bridge::Channels::prefix + "nobody");
     auto result = testing_support::await(app.call("anything"));
     ASSERT_TRUE(result);
     EXPECT_TRUE(result->isNotImplemented());
 
-    MethodChannel host(&messenger, Messenger::Side::Host, "com.snipwell/panel");
+    MethodChannel host(&messenger, Messenger::Side::Host, bridge::Channels::panel);
     host.setMethodCallHandler([](const bridge::MethodCall &call, MethodChannel::Responder respond) {
         if (call.method == "known")
             respond(MethodResult::success());
         else
             respond(MethodResult::notImplemented());
     });
-    MethodChannel panel(&messenger, Messenger::Side::App, "com.snipwell/panel");
+    MethodChannel panel(&messenger, Messenger::Side::App, bridge::Channels::panel);
     EXPECT_TRUE(testing_support::await(panel.call("unknown"))->isNotImplemented());
     EXPECT_TRUE(testing_support::await(panel.call("known"))->isSuccess());
 
@@ -79,11 +80,11 @@ TEST(MethodChannel, RepliesMadeLaterAndErrorsArrive)
 {
     Messenger messenger;
     MethodChannel::Responder held;
-    MethodChannel host(&messenger, Messenger::Side::Host, "com.snipwell/launchAtLogin");
+    MethodChannel host(&messenger, Messenger::Side::Host, bridge::Channels::launchAtLogin);
     host.setMethodCallHandler([&](const bridge::MethodCall &, MethodChannel::Responder respond) { held = respond; });
-    MethodChannel app(&messenger, Messenger::Side::App, "com.snipwell/launchAtLogin");
+    MethodChannel app(&messenger, Messenger::Side::App, bridge::Channels::launchAtLogin);
     std::optional<MethodResult> result;
-    app.invokeMethod("enable", {}, [&](MethodResult r) { result = r; });
+    app.invokeMethod(bridge::Methods::LaunchAtLogin::enable, {}, [&](MethodResult r) { result = r; });
     ASSERT_TRUE(testing_support::waitUntil([&] { return bool(held); }));
     EXPECT_FALSE(result);
     held(MethodResult::error("REGISTER_FAILED", "Permission denied"));
@@ -95,29 +96,29 @@ TEST(MethodChannel, RepliesMadeLaterAndErrorsArrive)
 TEST(MethodChannel, TaskHandlerAndBothDirections)
 {
     Messenger messenger;
-    MethodChannel app(&messenger, Messenger::Side::App, "com.snipwell/statusbar");
+    MethodChannel app(&messenger, Messenger::Side::App, bridge::Channels::statusbar);
     app.setTaskHandler([](bridge::MethodCall call) -> QCoro::Task<MethodResult> {
-        co_return MethodResult::success(call.method == "toggleMonitoring");
+        co_return MethodResult::success(call.method == bridge::Methods::StatusBar::toggleMonitoring);
     });
-    MethodChannel host(&messenger, Messenger::Side::Host, "com.snipwell/statusbar");
-    EXPECT_EQ(testing_support::await(host.call("toggleMonitoring"))->value, Value(true));
+    MethodChannel host(&messenger, Messenger::Side::Host, bridge::Channels::statusbar);
+    EXPECT_EQ(testing_support::await(host.call(bridge::Methods::StatusBar::toggleMonitoring))->value, Value(true));
 
     // Removing the handler (as a disposed owner does) makes calls not implemented again.
     app.removeHandler();
-    EXPECT_TRUE(testing_support::await(host.call("toggleMonitoring"))->isNotImplemented());
+    EXPECT_TRUE(testing_support::await(host.call(bridge::Methods::StatusBar::toggleMonitoring))->isNotImplemented());
 }
 
 TEST(MethodChannel, EnginesArePipesOfTheirOwn)
 {
     Messenger mainEngine, panelEngine;
     int mainCalls = 0;
-    MethodChannel mainHost(&mainEngine, Messenger::Side::Host, "com.snipwell/clipboard");
+    MethodChannel mainHost(&mainEngine, Messenger::Side::Host, bridge::Channels::clipboard);
     mainHost.setMethodCallHandler([&](const bridge::MethodCall &, MethodChannel::Responder respond) {
         ++mainCalls;
         respond(MethodResult::success());
     });
-    MethodChannel panelApp(&panelEngine, Messenger::Side::App, "com.snipwell/clipboard");
-    EXPECT_TRUE(testing_support::await(panelApp.call("playSound", "copy"))->isNotImplemented());
+    MethodChannel panelApp(&panelEngine, Messenger::Side::App, bridge::Channels::clipboard);
+    EXPECT_TRUE(testing_support::await(panelApp.call(bridge::Methods::Clipboard::playSound, "copy"))->isNotImplemented());
     EXPECT_EQ(mainCalls, 0);
 }
 
@@ -126,11 +127,11 @@ namespace {
 QCoro::Task<QStringList> twoCallsInARow(MethodChannel *channel)
 {
     QStringList replies;
-    const MethodResult first = co_await channel->call(QStringLiteral("copyImageToClipboard"),
+    const MethodResult first = co_await channel->call(bridge::Methods::Clipboard::copyImageToClipboard,
                                                       Value(QStringLiteral("/tmp/some image.png")));
     replies << *first.value.toString();
     const bridge::ValueMap sound{{QStringLiteral("name"), Value(QStringLiteral("copy"))}};
-    const MethodResult second = co_await channel->call(QStringLiteral("playSound"), Value(sound));
+    const MethodResult second = co_await channel->call(bridge::Methods::Clipboard::playSound, Value(sound));
     replies << *second.value.toString();
     co_return replies;
 }
@@ -140,11 +141,11 @@ QCoro::Task<QStringList> twoCallsInARow(MethodChannel *channel)
 TEST(MethodChannel, AwaitedCallsInSequenceKeepTheirArguments)
 {
     Messenger messenger;
-    MethodChannel host(&messenger, Messenger::Side::Host, "com.snipwell/clipboard");
+    MethodChannel host(&messenger, Messenger::Side::Host, bridge::Channels::clipboard);
     host.setMethodCallHandler([](const bridge::MethodCall &call, MethodChannel::Responder respond) {
         respond(MethodResult::success(call.method + ":" + call.arguments.debugString()));
     });
-    MethodChannel app(&messenger, Messenger::Side::App, "com.snipwell/clipboard");
+    MethodChannel app(&messenger, Messenger::Side::App, bridge::Channels::clipboard);
     auto replies = testing_support::await(twoCallsInARow(&app));
     ASSERT_TRUE(replies);
     EXPECT_EQ(*replies, QStringList({"copyImageToClipboard:\"/tmp/some image.png\"", "playSound:{name: \"copy\"}"}));

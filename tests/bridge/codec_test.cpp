@@ -1,5 +1,7 @@
 #include "bridge/codec.h"
 
+#include "bridge/wire_names.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -114,7 +116,7 @@ TEST(Codec, RejectsMalformedAndTruncatedInput)
 
 TEST(Codec, MethodCallsAndEnvelopesRoundTrip)
 {
-    const bridge::MethodCall call{"onTextCopied", ValueMap{{"text", "hi"}, {"sourceApp", Value()}}};
+    const bridge::MethodCall call{bridge::Methods::Clipboard::onTextCopied, ValueMap{{"text", "hi"}, {"sourceApp", Value()}}};
     auto decoded = bridge::decodeMethodCall(bridge::encodeMethodCall(call));
     ASSERT_TRUE(decoded);
     EXPECT_EQ(decoded->method, call.method);

@@ -1,5 +1,6 @@
 #include "main/command_line.h"
 
+#include "bridge/wire_names.h"
 #include "data/local/app_database.h"
 #include "data/local/board_dao.h"
 #include "data/local/clipboard_dao.h"
@@ -34,12 +35,12 @@ TEST(CaptureCommands, AddStoresClassifiedClipsOnceAndConfigChecksTypes)
     EXPECT_NE(runCommand({"config", "set", "pref_font_scale", "large"}), 0);
     EXPECT_NE(runCommand({"config", "set", "pref_sounds_enabled", "maybe"}), 0);
     EXPECT_NE(runCommand({"config", "set", "pref_no_such_key", "1"}), 0);
-    EXPECT_FALSE(stored("pref_font_scale").isValid());
-    EXPECT_FALSE(stored("pref_sounds_enabled").isValid());
+    EXPECT_FALSE(stored(bridge::PrefKeys::fontScale).isValid());
+    EXPECT_FALSE(stored(bridge::PrefKeys::soundsEnabled).isValid());
     EXPECT_EQ(runCommand({"config", "set", "pref_quick_search_modifiers", "786432"}), 0);
     EXPECT_EQ(runCommand({"config", "set", "pref_sounds_enabled", "false"}), 0);
-    EXPECT_EQ(stored("pref_quick_search_modifiers").toLongLong(), 786432);
-    EXPECT_EQ(stored("pref_sounds_enabled").toString(), "false");
+    EXPECT_EQ(stored(bridge::PrefKeys::quickSearchModifiers).toLongLong(), 786432);
+    EXPECT_EQ(stored(bridge::PrefKeys::soundsEnabled).toString(), "false");
     EXPECT_EQ(runCommand({"config", "get", "pref_theme_mode"}), 0);
 
     // A link without a page to read finishes at once, its preview settled before it was awaited.

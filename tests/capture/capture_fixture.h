@@ -3,6 +3,7 @@
 // The capture path over a real database file and the real clipboard channel, driven from a fake
 // host on the Host side of the messenger.
 #include "bridge/method_channel.h"
+#include "bridge/wire_names.h"
 #include "data/local/app_database.h"
 #include "data/local/clipboard_dao.h"
 #include "data/local/store_listeners.h"
@@ -19,11 +20,11 @@ class FakeClipboardHost
 {
 public:
     explicit FakeClipboardHost(bridge::Messenger *messenger)
-        : channel(messenger, bridge::Messenger::Side::Host, QStringLiteral("com.snipwell/clipboard"))
+        : channel(messenger, bridge::Messenger::Side::Host, bridge::Channels::clipboard)
     {
         channel.setMethodCallHandler([this](const bridge::MethodCall &call, bridge::MethodChannel::Responder respond) {
             calls.append(call.method);
-            if (call.method == QLatin1String("startMonitoring") && failStart)
+            if (call.method == bridge::Methods::Clipboard::startMonitoring && failStart)
                 respond(bridge::MethodResult::error(QStringLiteral("FAILED"), QStringLiteral("no clipboard")));
             else
                 respond(bridge::MethodResult::success());
@@ -32,7 +33,7 @@ public:
     // Reports a copied text the way the watcher does: every key present.
     void copyText(const bridge::Value &text, const bridge::Value &sourceApp = {})
     {
-        channel.invokeMethod(QStringLiteral("onTextCopied"),
+        channel.invokeMethod(bridge::Methods::Clipboard::onTextCopied,
                              bridge::ValueMap{{QStringLiteral("text"), text}, {QStringLiteral("sourceApp"), sourceApp},
                                               {QStringLiteral("sourceUrl"), {}}, {QStringLiteral("sourceDetail"), {}}},
                              [this](bridge::MethodResult) { ++answered; });
@@ -45,7 +46,7 @@ public:
                                {QStringLiteral("sourceUrl"), {}}, {QStringLiteral("sourceDetail"), {}}};
         if (!copiedClipId.isNull())
             event[QStringLiteral("copiedClipId")] = copiedClipId;
-        channel.invokeMethod(QStringLiteral("onImageCopied"), event, [this](bridge::MethodResult) { ++answered; });
+        channel.invokeMethod(bridge::Methods::Clipboard::onImageCopied, event, [this](bridge::MethodResult) { ++answered; });
     }
     // Waits until the host has had every report answered.
     bool settle(int reports) { return testing_support::waitUntil([&] { return answered >= reports; }); }

@@ -1,4 +1,5 @@
 #include "capture_fixture.h"
+#include "bridge/wire_names.h"
 #include "stream_capture.h"
 
 #include "data/local/image_storage.h"
@@ -16,7 +17,7 @@ TEST(CapturePipeline, StoresClassifiedClipsInTheBoardChosenAtHandlingTime)
     CaptureFixture f;
     LogCapture log;
     ASSERT_TRUE(await(f.pipeline.start()));
-    EXPECT_EQ(f.host.calls, QStringList{"startMonitoring"});
+    EXPECT_EQ(f.host.calls, QStringList{bridge::Methods::Clipboard::startMonitoring});
 
     f.board = QStringLiteral("board-a");
     f.host.copyText("  word  ", "Terminal");
@@ -192,5 +193,5 @@ TEST(CapturePipeline, StartFailureLeavesItStoppedAndStopEndsCapture)
     f.host.copyText("after stop");
     ASSERT_TRUE(f.host.settle(2));
     EXPECT_TRUE(f.clips().isEmpty());
-    EXPECT_TRUE(testing_support::waitUntil([&] { return f.host.calls.contains("stopMonitoring"); }));
+    EXPECT_TRUE(testing_support::waitUntil([&] { return f.host.calls.contains(bridge::Methods::Clipboard::stopMonitoring); }));
 }

@@ -1,12 +1,13 @@
 #include "bridge/engine.h"
 #include "bridge/method_channel.h"
 #include "bridge/preferences_location.h"
-#include "core/state/scope.h"
+#include "bridge/wire_names.h"
+#include "core/state/engine_state.h"
 #include "data/local/app_database.h"
+#include "data/local/clip_lists.h"
 #include "data/local/clipboard_dao.h"
-#include "data/local/providers.h"
-#include "features/shell/dashboard_shell.h"
-#include "features/shell/shell_providers.h"
+#include "main/dashboard_shell.h"
+#include "main/engine_context.h"
 #include "main/startup.h"
 
 #include "preferences_file.h"
@@ -29,9 +30,9 @@ struct TestEngine
 {
     explicit TestEngine(const char *name)
         : engine(QString::fromLatin1(name), &qml, &window),
-          clipboard(engine.messenger(), bridge::Messenger::Side::Host, QStringLiteral("com.snipwell/clipboard")),
-          statusBar(engine.messenger(), bridge::Messenger::Side::Host, QStringLiteral("com.snipwell/statusbar")),
-          launchAtLogin(engine.messenger(), bridge::Messenger::Side::Host, QStringLiteral("com.snipwell/launchAtLogin"))
+          clipboard(engine.messenger(), bridge::Messenger::Side::Host, bridge::Channels::clipboard),
+          statusBar(engine.messenger(), bridge::Messenger::Side::Host, bridge::Channels::statusbar),
+          launchAtLogin(engine.messenger(), bridge::Messenger::Side::Host, bridge::Channels::launchAtLogin)
     {
         auto record = [this](const bridge::MethodCall &call, bridge::MethodChannel::Responder respond) {
             hostCalls << call.method;
@@ -97,54 +98,57 @@ TEST_F(Startup, MainEntryPurgesByTheStoredRetentionPeriodThenWiresCaptureAfterTh
 {
     const QString path = AppDatabase::defaultPath();
     seedOldClips(path);
-    testing_support::setPreference(QStringLiteral("pref_retention_period"), QStringLiteral("thirtyDays"));
-    testing_support::setPreference(QStringLiteral("pref_destination_board_id"), QStringLiteral("board-7"));
+    testing_support::setPreference(bridge::PrefKeys::retentionPeriod, QStringLiteral("thirtyDays"));
+    testing_support::setPreference(bridge::PrefKeys::destinationBoardId, QStringLiteral("board-7"));
 
     TestEngine main("main");
     startMainEngine(main.engine);
-    ASSERT_TRUE(testing_support::waitUntil([&] { return main.hostCalls.contains("startMonitoring"); }, 10000));
-    auto *shell = state::Scope::of(main.engine).findChild<DashboardShell *>();
+    ASSERT_TRUE(testing_support::waitUntil([&] { return main.hostCalls.contains(bridge::Methods::Clipboard::startMonitoring); }, 10000));
+    EngineContext *context = EngineContext::of(main.engine);
+    ASSERT_TRUE(context);
+    auto *shell = context->findChild<DashboardShell *>();
     ASSERT_TRUE(shell);
     ASSERT_TRUE(testing_support::waitUntil([&] { return shell->isWired(); }));
 
     // The old clip went to the trash; the clip trashed 31 days ago is gone for good.
     EXPECT_EQ(activeAndTrashed(path), std::make_pair(0, 1));
-    state::Scope &scope = state::Scope::of(main.engine);
-    EXPECT_EQ(scope.get(currentBoardProvider)->value(), QStringLiteral("board-7"));
+    EXPECT_EQ(context->state().currentBoard(), QStringLiteral("board-7"));
 
     // A later board change is stored and told to the panel.
-    scope.get(currentBoardProvider)->set(std::nullopt);
-    ASSERT_TRUE(testing_support::waitUntil([&] { return main.hostCalls.contains("notifyPanelDestination"); }));
+    context->state().setCurrentBoard(std::nullopt);
+    ASSERT_TRUE(testing_support::waitUntil([&] { return main.hostCalls.contains(bridge::Methods::StatusBar::notifyPanelDestination); }));
     EXPECT_FALSE(QSettings(bridge::preferencesFilePath(), QSettings::IniFormat)
-                     .contains(bridge::preferencesKey(QStringLiteral("pref_destination_board_id"))));
+                     .contains(bridge::preferencesKey(bridge::PrefKeys::destinationBoardId)));
 
     // A clip stored by another program shows once the host asks for a refresh.
-    auto recent = scope.get(allItemsProvider);
+    ClipListModel *recent = context->lists().allItems();
     const int shown = recent->rowCount();
     {
         AppDatabase other(path);
         ASSERT_TRUE(other.clipboardDao().insertItem(
             ClipboardItem::create(ClipboardItemType::plainText, {.textContent = QStringLiteral("from the command line")})));
     }
-    main.statusBar.invokeMethod(QStringLiteral("refreshDashboard"));
+    main.statusBar.invokeMethod(bridge::Methods::StatusBar::refreshDashboard);
     EXPECT_TRUE(testing_support::waitUntil([&] { return recent->rowCount() == shown + 1; }));
 }
 
 TEST_F(Startup, CaptureThatCannotStartShowsAsPausedAndLaunchAtLoginIsEnabledOnTheFirstRun)
 {
     TestEngine main("main");
-    main.failingMethods << QStringLiteral("startMonitoring");
+    main.failingMethods << bridge::Methods::Clipboard::startMonitoring;
     startMainEngine(main.engine);
-    auto shell = [&] { return state::Scope::of(main.engine).findChild<DashboardShell *>(); };
+    auto shell = [&] {
+        EngineContext *context = EngineContext::of(main.engine);
+        return context ? context->findChild<DashboardShell *>() : nullptr;
+    };
     ASSERT_TRUE(testing_support::waitUntil([&] { return shell() && shell()->isWired(); }, 10000));
-    state::Scope &scope = state::Scope::of(main.engine);
-    EXPECT_TRUE(scope.get(monitoringStateProvider)->value());
-    EXPECT_TRUE(testing_support::waitUntil([&] { return main.hostCalls.contains("syncMonitoringState"); }));
+    EXPECT_TRUE(EngineContext::of(main.engine)->state().capturePaused());
+    EXPECT_TRUE(testing_support::waitUntil([&] { return main.hostCalls.contains(bridge::Methods::StatusBar::syncMonitoringState); }));
     // The first run turns launch at login on without the settings screen being opened.
-    EXPECT_TRUE(testing_support::waitUntil([&] { return main.hostCalls.contains("enable"); }));
+    EXPECT_TRUE(testing_support::waitUntil([&] { return main.hostCalls.contains(bridge::Methods::LaunchAtLogin::enable); }));
     EXPECT_TRUE(testing_support::waitUntil([] {
         return QSettings(bridge::preferencesFilePath(), QSettings::IniFormat)
-            .value(bridge::preferencesKey(QStringLiteral("pref_launch_at_login_initialized")))
+            .value(bridge::preferencesKey(bridge::PrefKeys::launchAtLoginInitialized))
             .toBool();
     }));
 }
@@ -153,7 +157,7 @@ TEST_F(Startup, PanelEntryOpensTheDatabaseButPurgesAndCapturesNothing)
 {
     const QString path = AppDatabase::defaultPath();
     seedOldClips(path);
-    testing_support::setPreference(QStringLiteral("pref_retention_period"), QStringLiteral("thirtyDays"));
+    testing_support::setPreference(bridge::PrefKeys::retentionPeriod, QStringLiteral("thirtyDays"));
 
     TestEngine panel("panel");
     startPanelEngine(panel.engine);
@@ -167,7 +171,7 @@ TEST_F(Startup, AnUnknownRetentionNameKeepsEverything)
 {
     const QString path = AppDatabase::defaultPath();
     seedOldClips(path);
-    testing_support::setPreference(QStringLiteral("pref_retention_period"), QStringLiteral("fortnight"));
+    testing_support::setPreference(bridge::PrefKeys::retentionPeriod, QStringLiteral("fortnight"));
 
     TestEngine main("main");
     startMainEngine(main.engine);

@@ -1,4 +1,5 @@
 #include "features/clipboard/services/clipboard_copy_service.h"
+#include "bridge/wire_names.h"
 #include "test_support.h"
 
 #include <QClipboard>
@@ -13,14 +14,14 @@ namespace {
 class FakeHost
 {
 public:
-    explicit FakeHost(bridge::Messenger *messenger) : channel(messenger, bridge::Messenger::Side::Host, "com.snipwell/clipboard")
+    explicit FakeHost(bridge::Messenger *messenger) : channel(messenger, bridge::Messenger::Side::Host, bridge::Channels::clipboard)
     {
         channel.setMethodCallHandler([this](const bridge::MethodCall &call, bridge::MethodChannel::Responder respond) {
             calls << call.method;
-            if (call.method == QLatin1String("pauseMonitoringForCopy")) {
+            if (call.method == bridge::Methods::Clipboard::pauseMonitoringForCopy) {
                 clipboardAtPause = QGuiApplication::clipboard()->text();
                 respond(failPause ? bridge::MethodResult::error("BROKEN", "no pause") : bridge::MethodResult::success());
-            } else if (call.method == QLatin1String("copyImageToClipboard")) {
+            } else if (call.method == bridge::Methods::Clipboard::copyImageToClipboard) {
                 imagePaths << call.arguments.toString().value_or(QString());
                 respond(bridge::MethodResult::success(imageReply));
             } else {
@@ -64,7 +65,7 @@ TEST_F(ClipboardCopyServiceTest, TextIsWrittenWithCapturePausedAroundTheWrite)
     EXPECT_TRUE(copy(textClip("copied back")));
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "copied back");
     EXPECT_EQ(host.clipboardAtPause, "before") << "pause comes before the write";
-    EXPECT_EQ(host.calls, QStringList({"pauseMonitoringForCopy", "resumeMonitoringAfterCopy", "playSound"}));
+    EXPECT_EQ(host.calls, QStringList({bridge::Methods::Clipboard::pauseMonitoringForCopy, bridge::Methods::Clipboard::resumeMonitoringAfterCopy, bridge::Methods::Clipboard::playSound}));
 }
 
 TEST_F(ClipboardCopyServiceTest, FailedPauseLeavesTheClipboardAndSkipsResumeAndSound)
@@ -73,7 +74,7 @@ TEST_F(ClipboardCopyServiceTest, FailedPauseLeavesTheClipboardAndSkipsResumeAndS
     host.failPause = true;
     EXPECT_FALSE(copy(textClip("new")));
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "untouched");
-    EXPECT_EQ(host.calls, QStringList({"pauseMonitoringForCopy"}));
+    EXPECT_EQ(host.calls, QStringList({bridge::Methods::Clipboard::pauseMonitoringForCopy}));
 }
 
 TEST_F(ClipboardCopyServiceTest, ImagesAreCopiedByTheHostFromTheirFile)
@@ -82,14 +83,14 @@ TEST_F(ClipboardCopyServiceTest, ImagesAreCopiedByTheHostFromTheirFile)
     image.imagePath = QStringLiteral("/data/images/a.png");
     EXPECT_TRUE(copy(image));
     EXPECT_EQ(host.imagePaths, QStringList({"/data/images/a.png"}));
-    EXPECT_EQ(host.calls, QStringList({"copyImageToClipboard", "playSound"}));
+    EXPECT_EQ(host.calls, QStringList({bridge::Methods::Clipboard::copyImageToClipboard, bridge::Methods::Clipboard::playSound}));
 
     host.calls.clear();
     for (const bridge::Value &reply : {bridge::Value(false), bridge::Value()}) {
         host.imageReply = reply;
         EXPECT_FALSE(copy(image)) << reply.debugString().toStdString();
     }
-    EXPECT_FALSE(host.calls.contains("playSound"));
+    EXPECT_FALSE(host.calls.contains(bridge::Methods::Clipboard::playSound));
 }
 
 TEST_F(ClipboardCopyServiceTest, EmptyClipsFailWithoutTouchingTheHost)

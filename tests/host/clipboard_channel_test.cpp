@@ -1,4 +1,5 @@
 #include "ClipboardChannel.h"
+#include "bridge/wire_names.h"
 #include "clipboard_owner.h"
 #include "host_fixture.h"
 
@@ -32,7 +33,7 @@ protected:
         QTest::qWait(150); // the previous test's clipboard owner has gone by now
         channel = std::make_unique<ClipboardChannel>(&messenger);
         channel->onPasteboardChanged = [this] { ++panelRefreshes; };
-        ASSERT_TRUE(app.call(QStringLiteral("startMonitoring")).isSuccess());
+        ASSERT_TRUE(app.call(bridge::Methods::Clipboard::startMonitoring).isSuccess());
     }
 
     // Copies with xclip kept in the foreground, so that the test decides when the owner exits.
@@ -64,7 +65,7 @@ TEST_F(ClipboardChannelTest, TextCopiedInAnotherApplicationArrivesOnceWithItsSou
 
     const auto &calls = app.waitForCalls(1);
     ASSERT_EQ(calls.size(), 1);
-    EXPECT_EQ(calls[0].method, "onTextCopied");
+    EXPECT_EQ(calls[0].method, bridge::Methods::Clipboard::onTextCopied);
     EXPECT_EQ(text(calls[0]), "hello from notes");
     EXPECT_EQ(calls[0].arguments[QStringLiteral("sourceApp")], Value("Notes"));
     EXPECT_EQ(calls[0].arguments[QStringLiteral("sourceUrl")], Value("https://example.com/page"));
@@ -102,7 +103,7 @@ TEST_F(ClipboardChannelTest, PasswordManagerHintSkipsTheCopyUnlessConcealedCopie
     vault.own(targets);
     EXPECT_TRUE(app.staysQuiet());
 
-    testing_support::setPreference(QStringLiteral("pref_ignore_confidential"), false);
+    testing_support::setPreference(bridge::PrefKeys::ignoreConfidential, false);
     vault.own(targets);
     const auto &calls = app.waitForCalls(1);
     ASSERT_EQ(calls.size(), 1);
@@ -119,7 +120,7 @@ TEST_F(ClipboardChannelTest, CopyWhileIgnoredApplicationIsActiveIsSkipped)
     EXPECT_TRUE(app.staysQuiet()) << app.received.value(0).arguments.debugString().toStdString();
 
     // A stored list replaces the defaults.
-    testing_support::setPreference(QStringLiteral("pref_ignored_apps"), QStringLiteral("[{\"bundleId\":\"org.other.App\"}]"));
+    testing_support::setPreference(bridge::PrefKeys::ignoredApps, QStringLiteral("[{\"bundleId\":\"org.other.App\"}]"));
     keepass.own(textTargets("copied user name"));
     ASSERT_EQ(app.waitForCalls(1).size(), 1);
     EXPECT_EQ(app.received[0].arguments[QStringLiteral("sourceApp")], Value("KeePassXC"));
@@ -131,7 +132,7 @@ TEST_F(ClipboardChannelTest, ImageCopyArrivesAsPngAtFullSize)
     painter.own({{"image/png", testing_support::pngOf(37, 21)}});
     const auto &calls = app.waitForCalls(1);
     ASSERT_EQ(calls.size(), 1);
-    EXPECT_EQ(calls[0].method, "onImageCopied");
+    EXPECT_EQ(calls[0].method, bridge::Methods::Clipboard::onImageCopied);
     const QImage image = QImage::fromData(calls[0].arguments[QStringLiteral("bytes")].toBytes().value_or(QByteArray()), "PNG");
     EXPECT_EQ(image.size(), QSize(37, 21));
     EXPECT_TRUE(calls[0].arguments[QStringLiteral("imageFileName")].isNull());
@@ -154,47 +155,47 @@ TEST_F(ClipboardChannelTest, CopiedFilesBecomeImagesOrFileUrls)
     ClipboardOwner files;
     files.own({{"text/uri-list", QUrl::fromLocalFile(pngPath).toEncoded() + "\r\n"}});
     ASSERT_EQ(app.waitForCalls(1).size(), 1);
-    EXPECT_EQ(app.received[0].method, "onImageCopied");
+    EXPECT_EQ(app.received[0].method, bridge::Methods::Clipboard::onImageCopied);
     EXPECT_EQ(app.received[0].arguments[QStringLiteral("imageFileName")], Value("holiday photo.png"));
     EXPECT_EQ(app.received[0].arguments[QStringLiteral("sourceDetail")], Value("holiday photo.png"));
 
     files.own({{"text/uri-list", QUrl::fromLocalFile(pdfPath).toEncoded() + "\r\n"}});
     ASSERT_EQ(app.waitForCalls(2).size(), 2);
-    EXPECT_EQ(app.received[1].method, "onTextCopied");
+    EXPECT_EQ(app.received[1].method, bridge::Methods::Clipboard::onTextCopied);
     EXPECT_EQ(text(app.received[1]), QUrl::fromLocalFile(pdfPath).toString(QUrl::FullyEncoded));
     EXPECT_EQ(app.received[1].arguments[QStringLiteral("sourceDetail")], Value("report.pdf"));
 }
 
 TEST_F(ClipboardChannelTest, CopyMadeWhilePausedIsProcessedOnceOnResume)
 {
-    ASSERT_TRUE(app.call(QStringLiteral("pauseMonitoringForCopy")).isSuccess());
+    ASSERT_TRUE(app.call(bridge::Methods::Clipboard::pauseMonitoringForCopy).isSuccess());
     ClipboardOwner other;
     other.own(textTargets("made while paused"));
     EXPECT_TRUE(app.staysQuiet());
 
-    ASSERT_TRUE(app.call(QStringLiteral("resumeMonitoringAfterCopy")).isSuccess());
+    ASSERT_TRUE(app.call(bridge::Methods::Clipboard::resumeMonitoringAfterCopy).isSuccess());
     ASSERT_EQ(app.waitForCalls(1).size(), 1);
     EXPECT_EQ(text(app.received[0]), "made while paused");
 
     // Stopped, then started: changes made before the start are never reported.
-    ASSERT_TRUE(app.call(QStringLiteral("stopMonitoring")).isSuccess());
+    ASSERT_TRUE(app.call(bridge::Methods::Clipboard::stopMonitoring).isSuccess());
     other.own(textTargets("made while stopped"));
     QTest::qWait(200);
-    ASSERT_TRUE(app.call(QStringLiteral("startMonitoring")).isSuccess());
+    ASSERT_TRUE(app.call(bridge::Methods::Clipboard::startMonitoring).isSuccess());
     EXPECT_TRUE(app.staysQuiet());
     EXPECT_EQ(app.received.size(), 1);
 }
 
 TEST_F(ClipboardChannelTest, TextOverTenMebibytesIsDropped)
 {
-    ASSERT_TRUE(app.call(QStringLiteral("pauseMonitoringForCopy")).isSuccess());
+    ASSERT_TRUE(app.call(bridge::Methods::Clipboard::pauseMonitoringForCopy).isSuccess());
     QGuiApplication::clipboard()->setText(QString(10485761, QLatin1Char('x')));
-    ASSERT_TRUE(app.call(QStringLiteral("resumeMonitoringAfterCopy")).isSuccess());
+    ASSERT_TRUE(app.call(bridge::Methods::Clipboard::resumeMonitoringAfterCopy).isSuccess());
     EXPECT_TRUE(app.staysQuiet());
 
-    ASSERT_TRUE(app.call(QStringLiteral("pauseMonitoringForCopy")).isSuccess());
+    ASSERT_TRUE(app.call(bridge::Methods::Clipboard::pauseMonitoringForCopy).isSuccess());
     QGuiApplication::clipboard()->setText(QString(10485760, QLatin1Char('y')));
-    ASSERT_TRUE(app.call(QStringLiteral("resumeMonitoringAfterCopy")).isSuccess());
+    ASSERT_TRUE(app.call(bridge::Methods::Clipboard::resumeMonitoringAfterCopy).isSuccess());
     ASSERT_EQ(app.waitForCalls(1).size(), 1);
     EXPECT_EQ(text(app.received[0]).size(), 10485760);
 }
@@ -318,9 +319,9 @@ TEST_F(ClipboardChannelTest, KeeperDoesNotOfferASkippedCopy)
 
 TEST_F(ClipboardChannelTest, CopyBackOfTextAndImageComesBackAsACopy)
 {
-    ASSERT_TRUE(app.call(QStringLiteral("pauseMonitoringForCopy")).isSuccess());
+    ASSERT_TRUE(app.call(bridge::Methods::Clipboard::pauseMonitoringForCopy).isSuccess());
     QGuiApplication::clipboard()->setText(QStringLiteral("copied back"));
-    ASSERT_TRUE(app.call(QStringLiteral("resumeMonitoringAfterCopy")).isSuccess());
+    ASSERT_TRUE(app.call(bridge::Methods::Clipboard::resumeMonitoringAfterCopy).isSuccess());
     ASSERT_EQ(app.waitForCalls(1).size(), 1);
     EXPECT_EQ(text(app.received[0]), "copied back");
 
@@ -329,10 +330,10 @@ TEST_F(ClipboardChannelTest, CopyBackOfTextAndImageComesBackAsACopy)
     const QString id = QStringLiteral("0f8fad5b-d9cb-469f-a165-70867728950e");
     const QString path = dir.filePath(id + QStringLiteral(".png"));
     QImage(12, 9, QImage::Format_RGB32).save(path);
-    EXPECT_EQ(app.call(QStringLiteral("copyImageToClipboard"), path).value, Value(true));
+    EXPECT_EQ(app.call(bridge::Methods::Clipboard::copyImageToClipboard, path).value, Value(true));
     EXPECT_TRUE(QGuiApplication::clipboard()->mimeData()->hasFormat(QStringLiteral("image/png")));
     ASSERT_EQ(app.waitForCalls(2).size(), 2);
-    EXPECT_EQ(app.received[1].method, "onImageCopied");
+    EXPECT_EQ(app.received[1].method, bridge::Methods::Clipboard::onImageCopied);
     EXPECT_EQ(app.received[1].arguments[QStringLiteral("imageFileName")], Value(id + QStringLiteral(".png")));
     EXPECT_EQ(app.received[1].arguments[QStringLiteral("copiedClipId")], Value(id));
     EXPECT_EQ(QImage::fromData(app.received[1].arguments[QStringLiteral("bytes")].toBytes().value_or(QByteArray())).size(),
@@ -341,13 +342,13 @@ TEST_F(ClipboardChannelTest, CopyBackOfTextAndImageComesBackAsACopy)
     // Any other image file is an ordinary copy.
     const QString other = dir.filePath(QStringLiteral("clip.png"));
     QImage(3, 3, QImage::Format_RGB32).save(other);
-    EXPECT_EQ(app.call(QStringLiteral("copyImageToClipboard"), other).value, Value(true));
+    EXPECT_EQ(app.call(bridge::Methods::Clipboard::copyImageToClipboard, other).value, Value(true));
     ASSERT_EQ(app.waitForCalls(3).size(), 3);
     EXPECT_EQ(app.received[2].arguments[QStringLiteral("imageFileName")], Value("clip.png"));
     EXPECT_FALSE(app.received[2].arguments.map()->contains(QStringLiteral("copiedClipId")));
 
     for (const Value &bad : {Value(dir.filePath(QStringLiteral("missing.png"))), Value(42)})
-        EXPECT_EQ(app.call(QStringLiteral("copyImageToClipboard"), bad).value, Value(false)) << bad.debugString().toStdString();
+        EXPECT_EQ(app.call(bridge::Methods::Clipboard::copyImageToClipboard, bad).value, Value(false)) << bad.debugString().toStdString();
 }
 
 TEST_F(ClipboardChannelTest, PanelEngineGetsOnlyItsSubset)
@@ -355,13 +356,13 @@ TEST_F(ClipboardChannelTest, PanelEngineGetsOnlyItsSubset)
     bridge::Messenger panelMessenger;
     channel->registerPanelMessenger(&panelMessenger);
     AppSide panel(&panelMessenger);
-    EXPECT_TRUE(panel.call(QStringLiteral("playSound"), "copy").isSuccess());
-    EXPECT_TRUE(panel.call(QStringLiteral("pauseMonitoringForCopy")).isSuccess());
+    EXPECT_TRUE(panel.call(bridge::Methods::Clipboard::playSound, "copy").isSuccess());
+    EXPECT_TRUE(panel.call(bridge::Methods::Clipboard::pauseMonitoringForCopy).isSuccess());
     EXPECT_FALSE(channel->isMonitoring());
-    EXPECT_TRUE(panel.call(QStringLiteral("resumeMonitoringAfterCopy")).isSuccess());
+    EXPECT_TRUE(panel.call(bridge::Methods::Clipboard::resumeMonitoringAfterCopy).isSuccess());
     EXPECT_TRUE(channel->isMonitoring());
-    EXPECT_TRUE(panel.call(QStringLiteral("startMonitoring")).isNotImplemented());
-    EXPECT_TRUE(panel.call(QStringLiteral("appIcons"), bridge::ValueList{}).isNotImplemented());
+    EXPECT_TRUE(panel.call(bridge::Methods::Clipboard::startMonitoring).isNotImplemented());
+    EXPECT_TRUE(panel.call(bridge::Methods::Clipboard::appIcons, bridge::ValueList{}).isNotImplemented());
     EXPECT_TRUE(app.call(QStringLiteral("noSuchMethod")).isNotImplemented());
 }
 
@@ -372,12 +373,12 @@ TEST_F(ClipboardChannelTest, AppIconsAreRenderedForInstalledApplicationsOnly)
     QImage(16, 16, QImage::Format_ARGB32).save(iconPath);
     host_test::installDesktopEntry(QStringLiteral("org.example.Drawing"),
                                    QStringLiteral("Name=Drawing\nExec=drawing\nIcon=%1\n").arg(iconPath));
-    const auto result = app.call(QStringLiteral("appIcons"), bridge::ValueList{"org.example.Drawing", "org.not.Installed"});
+    const auto result = app.call(bridge::Methods::Clipboard::appIcons, bridge::ValueList{"org.example.Drawing", "org.not.Installed"});
     ASSERT_TRUE(result.value.map());
     EXPECT_EQ(result.value.map()->size(), 1u);
     const QImage icon = QImage::fromData(result.value[QStringLiteral("org.example.Drawing")].toBytes().value_or(QByteArray()));
     EXPECT_EQ(icon.size(), QSize(64, 64));
-    EXPECT_EQ(app.call(QStringLiteral("appIcons"), "not a list").value, Value(bridge::ValueMap{}));
+    EXPECT_EQ(app.call(bridge::Methods::Clipboard::appIcons, "not a list").value, Value(bridge::ValueMap{}));
 }
 
 } // namespace

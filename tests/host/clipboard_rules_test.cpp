@@ -1,4 +1,5 @@
 #include "SoundEffects.h"
+#include "bridge/wire_names.h"
 #include "host_fixture.h"
 #include "platform/ClipboardRules.h"
 
@@ -74,10 +75,10 @@ TEST(SoundEffects, PlaysOnlyKnownSoundsThatAreSwitchedOn)
     EXPECT_FALSE(SoundEffects::soundToPlay(QString("boing")));
     EXPECT_FALSE(SoundEffects::soundToPlay(std::nullopt));
 
-    testing_support::setPreference("pref_sound_paste", false);
+    testing_support::setPreference(bridge::PrefKeys::soundEffect("paste"), false);
     EXPECT_FALSE(SoundEffects::soundToPlay(QString("paste")));
     EXPECT_TRUE(SoundEffects::soundToPlay(QString("delete")));
-    testing_support::setPreference("pref_sounds_enabled", false);
+    testing_support::setPreference(bridge::PrefKeys::soundsEnabled, false);
     EXPECT_FALSE(SoundEffects::soundToPlay(QString("delete")));
     SoundEffects::play(QString("copy")); // muted: must return quietly
     testing_support::clearPreferences();

@@ -2,6 +2,7 @@
 
 #include "bridge/messenger.h"
 #include "bridge/method_channel.h"
+#include "bridge/wire_names.h"
 #include "preferences_file.h"
 #include "test_support.h"
 
@@ -18,7 +19,7 @@
 class AppSide
 {
 public:
-    explicit AppSide(bridge::Messenger *messenger, const QString &channelName = QStringLiteral("com.snipwell/clipboard"))
+    explicit AppSide(bridge::Messenger *messenger, const QString &channelName = bridge::Channels::clipboard)
         : channel(messenger, bridge::Messenger::Side::App, channelName)
     {
         channel.setMethodCallHandler([this](const bridge::MethodCall &call, bridge::MethodChannel::Responder respond) {

@@ -1,4 +1,5 @@
 #include "ClipboardChannel.h"
+#include "bridge/wire_names.h"
 #include "host_fixture.h"
 #include "platform/HotkeyKeys.h"
 
@@ -60,10 +61,10 @@ protected:
 
 TEST_F(QuickShareHotkeyTest, FiresOncePerPressWithNumLockOnAndOff)
 {
-    const qint64 controlShift = HotkeyKeys::controlFlag | HotkeyKeys::shiftFlag;
-    app.call(QStringLiteral("setQuickShareHotkey"), bridge::ValueMap{{"char", "K"}, {"modifiers", controlShift}});
+    const qint64 controlShift = bridge::HotkeyModifiers::control | bridge::HotkeyModifiers::shift;
+    app.call(bridge::Methods::Clipboard::setQuickShareHotkey, bridge::ValueMap{{"char", "K"}, {"modifiers", controlShift}});
     EXPECT_FALSE(channel->isQuickShareRegistered()) << "a disabled hotkey only remembers the keys";
-    ASSERT_TRUE(app.call(QStringLiteral("enableQuickShare")).isSuccess());
+    ASSERT_TRUE(app.call(bridge::Methods::Clipboard::enableQuickShare).isSuccess());
     ASSERT_TRUE(channel->isQuickShareRegistered());
 
     ASSERT_EQ(heldKeys(), 0) << "the test display has a key held down";
@@ -83,7 +84,7 @@ TEST_F(QuickShareHotkeyTest, FiresOncePerPressWithNumLockOnAndOff)
     ASSERT_TRUE(xdotool({"key", "ctrl+k"}));
     QTest::qWait(200);
     EXPECT_EQ(triggers, 2);
-    ASSERT_TRUE(app.call(QStringLiteral("disableQuickShare")).isSuccess());
+    ASSERT_TRUE(app.call(bridge::Methods::Clipboard::disableQuickShare).isSuccess());
     EXPECT_FALSE(channel->isQuickShareRegistered());
     ASSERT_TRUE(xdotool({"key", "ctrl+shift+k"}));
     QTest::qWait(200);
@@ -103,19 +104,19 @@ TEST_F(QuickShareHotkeyTest, KeyHeldByAnotherClientOrWithoutKeyStaysUnregistered
     free(codes);
     xcb_key_symbols_free(symbols);
 
-    const qint64 optionCommand = HotkeyKeys::optionFlag | HotkeyKeys::commandFlag;
-    app.call(QStringLiteral("setQuickShareHotkey"), bridge::ValueMap{{"char", "j"}, {"modifiers", optionCommand}});
-    app.call(QStringLiteral("enableQuickShare"));
+    const qint64 optionCommand = bridge::HotkeyModifiers::option | bridge::HotkeyModifiers::command;
+    app.call(bridge::Methods::Clipboard::setQuickShareHotkey, bridge::ValueMap{{"char", "j"}, {"modifiers", optionCommand}});
+    app.call(bridge::Methods::Clipboard::enableQuickShare);
     EXPECT_FALSE(channel->isQuickShareRegistered());
     xcb_disconnect(other);
 
-    app.call(QStringLiteral("setQuickShareHotkey"), bridge::ValueMap{{"char", "é"}, {"modifiers", optionCommand}});
-    app.call(QStringLiteral("enableQuickShare"));
+    app.call(bridge::Methods::Clipboard::setQuickShareHotkey, bridge::ValueMap{{"char", "é"}, {"modifiers", optionCommand}});
+    app.call(bridge::Methods::Clipboard::enableQuickShare);
     EXPECT_FALSE(channel->isQuickShareRegistered());
 
     // A description without modifiers changes nothing: the last good keys stay.
-    app.call(QStringLiteral("setQuickShareHotkey"), bridge::ValueMap{{"char", "j"}});
-    app.call(QStringLiteral("enableQuickShare"));
+    app.call(bridge::Methods::Clipboard::setQuickShareHotkey, bridge::ValueMap{{"char", "j"}});
+    app.call(bridge::Methods::Clipboard::enableQuickShare);
     EXPECT_FALSE(channel->isQuickShareRegistered());
 }
 

@@ -1,5 +1,6 @@
 #include "ClipboardChannel.h"
 #include "ScreenshotWatcherChannel.h"
+#include "bridge/wire_names.h"
 #include "host_fixture.h"
 #include "platform/ClipboardRules.h"
 
@@ -21,22 +22,22 @@ TEST(ScreenshotWatcher, NewScreenshotBecomesAnImageClipAndOlderOnesNever)
 
     bridge::Messenger messenger;
     AppSide app(&messenger);
-    AppSide control(&messenger, QStringLiteral("com.snipwell/screenshotWatcher"));
+    AppSide control(&messenger, bridge::Channels::screenshotWatcher);
     ClipboardChannel clipboard(&messenger);
     int refreshes = 0;
     clipboard.onPasteboardChanged = [&] { ++refreshes; };
     ScreenshotWatcherChannel watcher(&messenger, &clipboard);
-    EXPECT_EQ(control.call(QStringLiteral("getEnabled")).value, bridge::Value(false));
+    EXPECT_EQ(control.call(bridge::Methods::ScreenshotWatcher::getEnabled).value, bridge::Value(false));
 
-    ASSERT_TRUE(control.call(QStringLiteral("enable")).isSuccess());
-    EXPECT_EQ(control.call(QStringLiteral("getEnabled")).value, bridge::Value(true));
+    ASSERT_TRUE(control.call(bridge::Methods::ScreenshotWatcher::enable).isSuccess());
+    EXPECT_EQ(control.call(bridge::Methods::ScreenshotWatcher::getEnabled).value, bridge::Value(true));
     EXPECT_EQ(watcher.watchedPath(), folder);
 
     writeImage(folder + QStringLiteral("/Screenshot 2024-05-01 at 10.00.00.png"));
     writeImage(folder + QStringLiteral("/holiday.png"));
     const auto &calls = app.waitForCalls(1, 1500);
     ASSERT_EQ(calls.size(), 1);
-    EXPECT_EQ(calls[0].method, "onImageCopied");
+    EXPECT_EQ(calls[0].method, bridge::Methods::Clipboard::onImageCopied);
     EXPECT_EQ(calls[0].arguments[QStringLiteral("imageFileName")], bridge::Value("Screenshot 2024-05-01 at 10.00.00.png"));
     EXPECT_EQ(calls[0].arguments[QStringLiteral("sourceApp")], bridge::Value("Screenshot"));
     EXPECT_EQ(calls[0].arguments[QStringLiteral("sourceDetail")], bridge::Value("Screenshot"));
@@ -45,9 +46,9 @@ TEST(ScreenshotWatcher, NewScreenshotBecomesAnImageClipAndOlderOnesNever)
     EXPECT_EQ(refreshes, 1);
 
     // Off and on again: what is in the folder now is old.
-    ASSERT_TRUE(control.call(QStringLiteral("disable")).isSuccess());
+    ASSERT_TRUE(control.call(bridge::Methods::ScreenshotWatcher::disable).isSuccess());
     EXPECT_FALSE(watcher.isWatching());
-    ASSERT_TRUE(control.call(QStringLiteral("enable")).isSuccess());
+    ASSERT_TRUE(control.call(bridge::Methods::ScreenshotWatcher::enable).isSuccess());
     writeImage(folder + QStringLiteral("/unrelated.png"));
     EXPECT_TRUE(app.staysQuiet(2000));
     EXPECT_TRUE(control.call(QStringLiteral("nope")).isNotImplemented());

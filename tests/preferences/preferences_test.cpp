@@ -1,23 +1,25 @@
 #include "bridge/method_channel.h"
 #include "bridge/preferences_location.h"
-#include "data/local/store_listeners.h"
-#include "core/preferences/preference_keys.h"
-#include "features/settings/settings_providers.h"
+#include "bridge/wire_names.h"
+#include "core/preferences/preferences_store.h"
+#include "features/settings/preferences.h"
 
-#include "stream_capture.h"
 #include "recording_analytics.h"
+#include "stream_capture.h"
 #include "test_support.h"
 
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 using testing_support::await;
+namespace Keys = bridge::PrefKeys;
 
 namespace {
 
-// A scope over a preferences file of its own and a host whose handlers the test chooses.
+// Preferences over a file of their own and a host whose handlers the test chooses.
 class Settings : public ::testing::Test
 {
 protected:
@@ -28,24 +30,21 @@ protected:
     QVariant stored(const QString &key) { return QSettings(path(), QSettings::IniFormat).value(bridge::preferencesKey(key)); }
     QString path() const { return dir.filePath(QStringLiteral("copyloom.ini")); }
 
-    // The scope reads the file at this point, as an engine does at its first access.
-    state::Scope &scope()
+    // The file is read at this point, as an engine does when its context is made.
+    Preferences &preferences()
     {
-        if (!scope_) {
-            scope_ = std::make_unique<state::Scope>();
-            scope_->override(preferencesStoreProvider, std::make_shared<PreferencesStore>(path()));
-            scope_->overrideUnowned(hostMessengerProvider, &messenger);
-            analytics_ = std::make_shared<AnalyticsService>(*scope_->get(preferencesStoreProvider));
-            scope_->override(analyticsServiceProvider, analytics_);
+        if (!preferences_) {
+            store_ = std::make_unique<PreferencesStore>(path());
+            preferences_ = std::make_unique<Preferences>(*store_, &messenger, analytics);
         }
-        return *scope_;
+        return *preferences_;
     }
     void answer(const QString &channel, std::function<bridge::MethodResult(const bridge::MethodCall &)> handler)
     {
-        auto host = std::make_unique<bridge::MethodChannel>(&messenger, bridge::Messenger::Side::Host,
-                                                           QStringLiteral("com.snipwell/") + channel);
-        host->setMethodCallHandler([this, channel, handler](const bridge::MethodCall &call, bridge::MethodChannel::Responder respond) {
-            hostCalls << channel + "." + call.method;
+        auto host = std::make_unique<bridge::MethodChannel>(&messenger, bridge::Messenger::Side::Host, channel);
+        const QString shortName = QString(channel).remove(bridge::Channels::prefix);
+        host->setMethodCallHandler([this, shortName, handler](const bridge::MethodCall &call, bridge::MethodChannel::Responder respond) {
+            hostCalls << shortName + "." + call.method;
             respond(handler(call));
         });
         hosts.push_back(std::move(host));
@@ -55,10 +54,10 @@ protected:
     bridge::Messenger messenger;
     std::vector<std::unique_ptr<bridge::MethodChannel>> hosts;
     QStringList hostCalls;
-    std::unique_ptr<state::Scope> scope_;
-    std::shared_ptr<AnalyticsService> analytics_;
+    RecordingAnalytics analytics;
+    std::unique_ptr<PreferencesStore> store_;
+    std::unique_ptr<Preferences> preferences_;
 };
-
 
 bridge::MethodResult ok(const bridge::MethodCall &)
 {
@@ -69,35 +68,70 @@ bridge::MethodResult ok(const bridge::MethodCall &)
 
 TEST_F(Settings, AnEmptyStoreGivesTheDefaults)
 {
-    answer(QStringLiteral("launchAtLogin"), ok);
-    auto &s = scope();
-    EXPECT_EQ(s.get(themeModeProvider)->state(), ThemeMode::system);
-    EXPECT_EQ(s.get(fontSizeProvider)->state(), 1.0);
-    EXPECT_EQ(s.get(retentionPeriodProvider)->state(), RetentionPeriods::fromStoredName(QStringLiteral("forever")));
-    EXPECT_EQ(s.get(ignoredAppsProvider)->state(), IgnoredApps::defaults());
-    EXPECT_TRUE(s.get(ignoreConfidentialProvider)->state());
-    EXPECT_TRUE(s.get(ignoreTransientProvider)->state());
-    EXPECT_TRUE(s.get(showDuringScreenSharingProvider)->state());
-    auto sounds = s.get(soundSettingsProvider);
-    EXPECT_TRUE(sounds->enabled());
-    for (SoundEffect effect : SoundSettingsNotifier::allEffects())
-        EXPECT_TRUE(sounds->effectEnabled(effect));
-    EXPECT_FALSE(s.get(quickSearchEnabledProvider)->state());
-    EXPECT_EQ(s.get(quickSearchHotkeyProvider)->state(), (Hotkey{"v", 1179648}));
-    EXPECT_FALSE(s.get(quickShareProvider)->state());
-    EXPECT_EQ(s.get(quickShareHotkeyProvider)->state(), (Hotkey{"s", 1179648}));
-    EXPECT_FALSE(s.get(screenshotWatcherEnabledProvider)->state());
-    EXPECT_FALSE(s.get(quickPasteTipShownProvider)->state());
+    answer(bridge::Channels::launchAtLogin, ok);
+    auto &p = preferences();
+    EXPECT_EQ(p.themeMode(), "system");
+    EXPECT_EQ(p.fontScale(), 1.0);
+    EXPECT_EQ(p.retentionPeriod(), RetentionPeriod::keepForever);
+    EXPECT_FALSE(p.retentionInitialized());
+    EXPECT_EQ(p.ignoredApps(), IgnoredApps::defaults());
+    EXPECT_TRUE(p.ignoreConfidential());
+    EXPECT_TRUE(p.ignoreTransient());
+    EXPECT_TRUE(p.showDuringScreenSharing());
+    EXPECT_TRUE(p.soundsEnabled());
+    for (const QString &effect : Keys::soundEffectNames)
+        EXPECT_TRUE(p.soundEffect(effect)) << effect.toStdString();
+    EXPECT_FALSE(p.quickSearchEnabled());
+    EXPECT_EQ(p.quickSearchHotkey(), (Hotkey{"v", bridge::HotkeyModifiers::commandShift}));
+    EXPECT_FALSE(p.quickShareEnabled());
+    EXPECT_EQ(p.quickShareHotkey(), (Hotkey{"s", bridge::HotkeyModifiers::commandShift}));
+    EXPECT_FALSE(p.screenshotWatcherEnabled());
+    EXPECT_FALSE(p.quickPasteTipShown());
+    EXPECT_FALSE(p.destinationBoardId().has_value());
 
     // Launch at login is turned on once, by the first run.
-    auto launch = s.get(launchAtLoginProvider);
-    ASSERT_TRUE(testing_support::waitUntil([&] { return launch->state(); }));
-    EXPECT_EQ(hostCalls.first(), "launchAtLogin.enable");
-    EXPECT_EQ(stored("pref_launch_at_login_initialized").toString(), "true");
+    EXPECT_FALSE(p.launchAtLogin());
+    QSignalSpy changed(&p, &Preferences::launchAtLoginChanged);
+    EXPECT_TRUE(await(p.loadLaunchAtLogin()));
+    EXPECT_TRUE(p.launchAtLogin());
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(hostCalls, QStringList{"launchAtLogin.enable"});
+    EXPECT_EQ(stored(Keys::launchAtLoginInitialized).toString(), "true");
+}
+
+TEST_F(Settings, StoredValuesAreReadAndTheirRealChangesSignalled)
+{
+    write(Keys::themeMode, "dark");
+    write(Keys::fontScale, 1.2);
+    write(Keys::ignoreTransient, false);
+    write(Keys::soundEffect("delete"), false);
+    write(Keys::quickPasteTipShown, true);
+    write(Keys::destinationBoardId, "board-3");
+    auto &p = preferences();
+    EXPECT_EQ(p.themeMode(), "dark");
+    EXPECT_EQ(p.fontScale(), 1.2);
+    EXPECT_FALSE(p.ignoreTransient());
+    EXPECT_FALSE(p.soundDelete());
+    EXPECT_TRUE(p.quickPasteTipShown());
+    EXPECT_EQ(p.destinationBoardId(), QStringLiteral("board-3"));
+
+    QSignalSpy transient(&p, &Preferences::ignoreTransientChanged);
+    QSignalSpy confidential(&p, &Preferences::ignoreConfidentialChanged);
+    p.setIgnoreTransient(false);
+    p.setIgnoreTransient(true);
+    EXPECT_EQ(transient.count(), 1);
+    EXPECT_EQ(confidential.count(), 0);
+    EXPECT_EQ(stored(Keys::ignoreTransient).toString(), "true");
+
+    QSignalSpy board(&p, &Preferences::destinationBoardIdChanged);
+    p.setDestinationBoardIdText(QString());
+    EXPECT_EQ(board.count(), 1);
+    EXPECT_FALSE(stored(Keys::destinationBoardId).isValid()) << "no board removes the key";
 }
 
 TEST_F(Settings, StoredHotkeysFromEarlierVersionsAreMended)
 {
+    using namespace bridge::HotkeyModifiers;
     struct Case
     {
         QString character;
@@ -106,45 +140,52 @@ TEST_F(Settings, StoredHotkeysFromEarlierVersionsAreMended)
         Hotkey share;
     };
     const Case cases[] = {
-        {"s", 1179648, {"v", 1179648}, {"s", 1179648}},
-        {"s", 655360, {"s", 655360}, {"s", 1179648}},
-        {"x", 655360, {"x", 655360}, {"x", 655360}},
+        {"s", commandShift, {"v", commandShift}, {"s", commandShift}},
+        {"s", optionShift, {"s", optionShift}, {"s", commandShift}},
+        {"x", optionShift, {"x", optionShift}, {"x", optionShift}},
     };
     for (const auto &c : cases) {
         QTemporaryDir own;
         const QString file = own.filePath("p.ini");
-        QSettings settings(file, QSettings::IniFormat);
-        for (const QString feature : {"search", "share"}) {
-            settings.setValue(bridge::preferencesKey("pref_quick_" + feature + "_char"), c.character);
-            settings.setValue(bridge::preferencesKey("pref_quick_" + feature + "_modifiers"), c.modifiers);
+        {
+            QSettings settings(file, QSettings::IniFormat);
+            for (const auto &[charKey, modifiersKey] : {std::pair{Keys::quickSearchChar, Keys::quickSearchModifiers},
+                                                        std::pair{Keys::quickShareChar, Keys::quickShareModifiers}}) {
+                settings.setValue(bridge::preferencesKey(charKey), c.character);
+                settings.setValue(bridge::preferencesKey(modifiersKey), c.modifiers);
+            }
         }
-        settings.sync();
         PreferencesStore store(file);
-        RecordingAnalytics analytics;
-        EXPECT_EQ(QuickSearchHotkeyNotifier(store, analytics).state(), c.search) << c.character.toStdString();
-        EXPECT_EQ(QuickShareHotkeyNotifier(store, analytics).state(), c.share) << c.character.toStdString();
+        RecordingAnalytics events;
+        Preferences loaded(store, nullptr, events);
+        EXPECT_EQ(loaded.quickSearchHotkey(), c.search) << c.character.toStdString();
+        EXPECT_EQ(loaded.quickShareHotkey(), c.share) << c.character.toStdString();
         // The mended value is written back to the file.
         QSettings reread(file, QSettings::IniFormat);
-        EXPECT_EQ(reread.value(bridge::preferencesKey("pref_quick_search_char")).toString(), c.search.character);
-        EXPECT_EQ(reread.value(bridge::preferencesKey("pref_quick_share_modifiers")).toLongLong(), c.share.modifiers);
-        EXPECT_TRUE(analytics.events.isEmpty());
+        EXPECT_EQ(reread.value(bridge::preferencesKey(Keys::quickSearchChar)).toString(), c.search.character);
+        EXPECT_EQ(reread.value(bridge::preferencesKey(Keys::quickShareModifiers)).toLongLong(), c.share.modifiers);
+        EXPECT_TRUE(events.events.isEmpty());
     }
 
     // Half a stored hotkey is ignored.
-    write("pref_quick_search_char", "k");
-    EXPECT_EQ(scope().get(quickSearchHotkeyProvider)->state(), (Hotkey{"v", 1179648}));
+    write(Keys::quickSearchChar, "k");
+    EXPECT_EQ(preferences().quickSearchHotkey(), (Hotkey{"v", commandShift}));
 }
 
 TEST_F(Settings, BadStoredValuesFallBackToTheirDefaults)
 {
-    write("pref_retention_period", "fortnight");
-    write("pref_ignored_apps", "[{\"bundleId\": \"a\"");
-    write("pref_theme_mode", "purple");
+    write(Keys::retentionPeriod, "fortnight");
+    write(Keys::ignoredApps, "[{\"bundleId\": \"a\"");
+    write(Keys::themeMode, "purple");
+    write(Keys::soundsEnabled, "maybe");
+    write(Keys::fontScale, "large");
     LogCapture log;
-    auto &s = scope();
-    EXPECT_EQ(s.get(retentionPeriodProvider)->state(), RetentionPeriods::fromStoredName(QStringLiteral("forever")));
-    EXPECT_EQ(s.get(themeModeProvider)->state(), ThemeMode::system);
-    EXPECT_EQ(s.get(ignoredAppsProvider)->state(), IgnoredApps::defaults());
+    auto &p = preferences();
+    EXPECT_EQ(p.retentionPeriod(), RetentionPeriod::keepForever);
+    EXPECT_EQ(p.themeMode(), "system");
+    EXPECT_EQ(p.ignoredApps(), IgnoredApps::defaults());
+    EXPECT_TRUE(p.soundsEnabled());
+    EXPECT_EQ(p.fontScale(), 1.0);
     EXPECT_EQ(log.count("ERROR [Privacy] Could not decode ignored apps: "), 1);
 }
 
@@ -163,82 +204,96 @@ TEST_F(Settings, IgnoredAppsKeepValidEntriesAndAnEmptyList)
     };
     for (const auto &c : cases) {
         QTemporaryDir own;
-        QSettings(own.filePath("p.ini"), QSettings::IniFormat).setValue(bridge::preferencesKey("pref_ignored_apps"), c.json);
+        QSettings(own.filePath("p.ini"), QSettings::IniFormat).setValue(bridge::preferencesKey(Keys::ignoredApps), c.json);
         PreferencesStore store(own.filePath("p.ini"));
+        RecordingAnalytics events;
         LogCapture log;
-        EXPECT_EQ(IgnoredAppsNotifier(store, nullptr).state(), c.expected) << c.json;
+        EXPECT_EQ(Preferences(store, nullptr, events).ignoredApps(), c.expected) << c.json;
         EXPECT_EQ(log.count("ERROR"), 0) << c.json;
     }
 }
 
 TEST_F(Settings, IgnoredAppsPickAddAndRemoveRoundTrip)
 {
-    answer(QStringLiteral("clipboard"), [](const bridge::MethodCall &call) {
-        if (call.method == "pickApplication")
+    answer(bridge::Channels::clipboard, [](const bridge::MethodCall &call) {
+        if (call.method == bridge::Methods::Clipboard::pickApplication)
             return bridge::MethodResult::success(bridge::ValueMap{{"bundleId", "org.example.Notes"}, {"name", "Notes"}});
         return bridge::MethodResult::notImplemented();
     });
-    auto apps = scope().get(ignoredAppsProvider);
-    EXPECT_EQ(await(apps->pickAndAdd())->value(), (IgnoredApp{"org.example.Notes", "Notes"}));
-    EXPECT_EQ(await(apps->pickAndAdd())->has_value(), false); // already listed
-    apps->remove(IgnoredApps::defaults().first().bundleId);
+    auto &p = preferences();
+    QSignalSpy changed(&p, &Preferences::ignoredAppsChanged);
+    EXPECT_EQ(await(p.pickAndAddIgnoredApp())->value(), (IgnoredApp{"org.example.Notes", "Notes"}));
+    EXPECT_EQ(await(p.pickAndAddIgnoredApp())->has_value(), false); // already listed
+    p.removeIgnoredApp(IgnoredApps::defaults().first().bundleId);
+    EXPECT_EQ(changed.count(), 2);
+    EXPECT_EQ(p.ignoredAppsList().last().toMap().value("bundleId").toString(), "org.example.Notes");
     // appIcons has no host handler here: no icons, no error.
-    EXPECT_TRUE(await(apps->loadIcons())->isEmpty());
+    EXPECT_TRUE(await(p.loadIgnoredAppIcons())->isEmpty());
 
     PreferencesStore reread(path());
-    const auto saved = IgnoredApps::fromJson(*reread.getString("pref_ignored_apps"));
+    const auto saved = IgnoredApps::fromJson(*reread.getString(Keys::ignoredApps));
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->size(), IgnoredApps::defaults().size());
     EXPECT_EQ(saved->last(), (IgnoredApp{"org.example.Notes", "Notes"}));
-    EXPECT_TRUE(reread.getString("pref_ignored_apps")->startsWith(R"([{"bundleId":")"));
+    EXPECT_TRUE(reread.getString(Keys::ignoredApps)->startsWith(R"([{"bundleId":")"));
 }
 
 TEST_F(Settings, OperationsStoreTellTheHostAndRecordEvents)
 {
-    answer(QStringLiteral("statusbar"), [](const bridge::MethodCall &) { return bridge::MethodResult::error("BROKEN", "down"); });
-    answer(QStringLiteral("clipboard"), ok);
+    answer(bridge::Channels::statusbar, [](const bridge::MethodCall &) { return bridge::MethodResult::error("BROKEN", "down"); });
+    answer(bridge::Channels::clipboard, ok);
     LogCapture log;
-    auto &s = scope();
+    auto &p = preferences();
 
-    EXPECT_TRUE(await(s.get(themeModeProvider)->setMode(ThemeMode::dark)));
-    EXPECT_EQ(stored("pref_theme_mode").toString(), "dark");
-    EXPECT_EQ(log.count("ERROR [ThemeMode] setAppearance failed: "), 1);
+    p.setThemeMode(QStringLiteral("dark"));
+    EXPECT_EQ(p.themeMode(), "dark");
+    EXPECT_EQ(stored(Keys::themeMode).toString(), "dark");
+    EXPECT_TRUE(testing_support::waitUntil([&] { return log.count("ERROR [ThemeMode] setAppearance failed: ") == 1; }));
+    p.applyThemeModeFromHost(QStringLiteral("light"));
+    EXPECT_EQ(p.themeMode(), "light");
+    EXPECT_EQ(stored(Keys::themeMode).toString(), "dark") << "the host's word is not stored";
 
-    s.get(showDuringScreenSharingProvider)->set(false);
+    p.setShowDuringScreenSharing(false);
     EXPECT_TRUE(testing_support::waitUntil([&] { return log.count("ERROR [Privacy] setScreenSharingVisible failed: ") == 1; }));
 
-    auto sounds = s.get(soundSettingsProvider);
-    sounds->setEffect(SoundEffect::paste, false);
-    sounds->setEffect(SoundEffect::copy, true);
+    p.setSoundEffect(QStringLiteral("paste"), false);
+    p.setSoundCopy(true);
     EXPECT_TRUE(testing_support::waitUntil([&] { return hostCalls.contains("clipboard.playSound"); }));
     EXPECT_EQ(hostCalls.count("clipboard.playSound"), 1);
-    EXPECT_EQ(stored("pref_sound_paste").toString(), "false");
+    EXPECT_EQ(stored(Keys::soundEffect("paste")).toString(), "false");
 
-    s.get(retentionPeriodProvider)->setPeriod(RetentionPeriod::threeMonths);
-    EXPECT_EQ(stored("pref_retention_period").toString(), "threeMonths");
-    EXPECT_EQ(stored("pref_retention_initialized").toString(), "true");
-    s.get(quickSearchHotkeyProvider)->save(Hotkey{"k", 786432});
-    EXPECT_EQ(stored("pref_quick_search_modifiers").toLongLong(), 786432);
+    p.setRetentionPeriodName(QStringLiteral("threeMonths"));
+    EXPECT_EQ(stored(Keys::retentionPeriod).toString(), "threeMonths");
+    EXPECT_EQ(stored(Keys::retentionInitialized).toString(), "true");
+    p.setQuickSearchHotkey(Hotkey{"k", bridge::HotkeyModifiers::control | bridge::HotkeyModifiers::option});
+    EXPECT_EQ(stored(Keys::quickSearchModifiers).toLongLong(), bridge::HotkeyModifiers::control | bridge::HotkeyModifiers::option);
+    p.setQuickShareEnabled(true);
+    p.dismissQuickPasteTip();
+    EXPECT_TRUE(p.quickPasteTipShown());
+
+    QStringList events;
+    for (const auto &[event, parameters] : analytics.events)
+        events << event + ":" + parameters.values().value(0).toString();
+    EXPECT_EQ(events, QStringList({"retention_period_set:threeMonths", "hotkey_changed:quick_search", "quick_share_enabled:true"}));
 }
 
 TEST_F(Settings, AFailingHostChangeLeavesLaunchAtLoginAndScreenshotsAlone)
 {
-    write("pref_launch_at_login_initialized", true);
-    answer(QStringLiteral("launchAtLogin"), [](const bridge::MethodCall &call) {
-        if (call.method == "isEnabled")
+    write(Keys::launchAtLoginInitialized, true);
+    answer(bridge::Channels::launchAtLogin, [](const bridge::MethodCall &call) {
+        if (call.method == bridge::Methods::LaunchAtLogin::isEnabled)
             return bridge::MethodResult::success(false);
         return bridge::MethodResult::error("REGISTER_FAILED", "no autostart folder");
     });
     LogCapture log;
-    auto launch = scope().get(launchAtLoginProvider);
-    EXPECT_EQ(await(testing_support::succeeds(launch->toggle(true))), false);
-    EXPECT_FALSE(launch->state());
-    EXPECT_FALSE(stored("pref_launch_at_login").isValid());
+    auto &p = preferences();
+    EXPECT_EQ(await(testing_support::succeeds(p.setLaunchAtLogin(true))), false);
+    EXPECT_FALSE(p.launchAtLogin());
+    EXPECT_FALSE(stored(Keys::launchAtLogin).isValid());
     EXPECT_EQ(log.count("ERROR [LaunchAtLogin] toggle(true) failed"), 1);
 
     // No screenshot-watcher host: the toggle fails and nothing changes.
-    auto screenshots = scope().get(screenshotWatcherEnabledProvider);
-    EXPECT_EQ(await(testing_support::succeeds(screenshots->toggle())), false);
-    EXPECT_FALSE(screenshots->state());
-    EXPECT_FALSE(stored("pref_screenshot_watcher_enabled").isValid());
+    EXPECT_EQ(await(testing_support::succeeds(p.toggleScreenshotWatcher())), false);
+    EXPECT_FALSE(p.screenshotWatcherEnabled());
+    EXPECT_FALSE(stored(Keys::screenshotWatcherEnabled).isValid());
 }

@@ -2,7 +2,7 @@
 #include "core/utils/minute_tick.h"
 #include "data/local/clip_display.h"
 #include "data/local/clip_list_model.h"
-#include "data/local/providers.h"
+#include "data/local/clip_lists.h"
 #include "storage_fixture.h"
 
 #include <QSignalSpy>
@@ -137,8 +137,8 @@ TEST(ClipDisplay, TimeAgoAndExpiry)
 class ClipListRolesTest : public StorageTest
 {
 protected:
-    ClipListRolesTest() { scope.overrideUnowned(appDatabaseProvider, database.get()); }
-    state::Scope scope;
+    ClipListRolesTest() : lists(*database) {}
+    ClipLists lists;
 };
 
 TEST_F(ClipListRolesTest, RowsCarryWhatACardShows)
@@ -150,7 +150,7 @@ TEST_F(ClipListRolesTest, RowsCarryWhatACardShows)
     ASSERT_TRUE(clips().insertItem(password));
     ASSERT_TRUE(clips().insertItem(code));
 
-    auto model = scope.get(allItemsProvider);
+    ClipListModel *model = lists.allItems();
     model->setClock([this] { return now; });
     ASSERT_EQ(model->count(), 2);
     auto role = [&](int row, int r) { return model->index(row).data(r); };
@@ -174,15 +174,15 @@ TEST_F(ClipListRolesTest, TheMinuteTickAndTheThemeRefreshTheirRoles)
     auto trashed = textClip(QStringLiteral("gone"), std::nullopt, 0);
     ASSERT_TRUE(clips().insertItem(trashed));
     clips().deleteItem(trashed.id);
-    auto model = scope.get(allItemsProvider);
-    auto bin = scope.get(trashedItemsProvider);
+    ClipListModel *model = lists.allItems();
+    ClipListModel *bin = lists.trashedItems();
     QDateTime clock = now;
     model->setClock([&] { return clock; });
     bin->setClock([&] { return clock; });
     ASSERT_EQ(bin->count(), 1);
     EXPECT_EQ(bin->index(0).data(ClipListModel::ExpiryLabelRole).toString(), "Expires in 30 days");
 
-    QSignalSpy changed(model.get(), &QAbstractItemModel::dataChanged);
+    QSignalSpy changed(model, &QAbstractItemModel::dataChanged);
     clock = now.addSecs(3 * 3600);
     EXPECT_EQ(changed.count(), 0);
     emit MinuteTick::shared()->tick();

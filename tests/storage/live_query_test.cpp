@@ -1,7 +1,6 @@
 #include "storage_fixture.h"
 
-#include "core/state/scope.h"
-#include "data/local/providers.h"
+#include "data/local/clip_lists.h"
 
 #include <QAbstractItemModelTester>
 #include <QRandomGenerator>
@@ -60,8 +59,8 @@ protected:
 class LiveQueryTest : public StorageTest
 {
 protected:
-    LiveQueryTest() { scope.overrideUnowned(appDatabaseProvider, database.get()); }
-    state::Scope scope;
+    LiveQueryTest() : lists(*database) {}
+    ClipLists lists;
 };
 
 TEST(KeyedListModelTest, AppliesAnyChangeAsRowOperations)
@@ -92,10 +91,10 @@ TEST(KeyedListModelTest, AppliesAnyChangeAsRowOperations)
 
 TEST_F(LiveQueryTest, WritesInOneTurnCauseOneUpdate)
 {
-    auto model = scope.get(allItemsProvider);
+    ClipListModel *model = lists.allItems();
     ModelMirror mirror(*model);
     QSignalSpy runs(model->source().get(), &LiveQueryBase::changed);
-    QSignalSpy inserts(model.get(), &QAbstractItemModel::rowsInserted);
+    QSignalSpy inserts(model, &QAbstractItemModel::rowsInserted);
 
     clips().insertItem(textClip(QStringLiteral("one"), std::nullopt, 3));
     clips().insertItem(textClip(QStringLiteral("two"), std::nullopt, 2));
@@ -121,13 +120,13 @@ TEST_F(LiveQueryTest, ListChangesArriveAsMovesRemovesAndDataChanges)
     const auto c = textClip(QStringLiteral("c"), std::nullopt, 1000);
     for (const auto &item : {a, b, c})
         clips().insertItem(item);
-    auto model = scope.get(allItemsProvider);
-    QAbstractItemModelTester tester(model.get(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    ClipListModel *model = lists.allItems();
+    QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::Fatal);
     ModelMirror mirror(*model);
     EXPECT_EQ(mirror.keys, QStringList({c.id, b.id, a.id}));
-    QSignalSpy moves(model.get(), &QAbstractItemModel::rowsMoved);
-    QSignalSpy removes(model.get(), &QAbstractItemModel::rowsRemoved);
-    QSignalSpy changes(model.get(), &QAbstractItemModel::dataChanged);
+    QSignalSpy moves(model, &QAbstractItemModel::rowsMoved);
+    QSignalSpy removes(model, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy changes(model, &QAbstractItemModel::dataChanged);
 
     now = now.addSecs(1);
     clips().insertItem(textClip(QStringLiteral("a"))); // a duplicate: moves to the top
@@ -152,7 +151,7 @@ TEST_F(LiveQueryTest, EachClipHasOneDisplayLine)
     for (const auto &item : {named, unnamed, textClip(QStringLiteral("hello there"))})
         ASSERT_TRUE(clips().insertItem(item));
 
-    auto model = scope.get(allItemsProvider);
+    ClipListModel *model = lists.allItems();
     QStringList lines;
     for (int row = 0; row < model->rowCount(); ++row)
         lines << model->index(row).data(ClipListModel::TitleRole).toString();
@@ -163,10 +162,10 @@ TEST_F(LiveQueryTest, PageLimitReRunsTheLists)
 {
     for (int i = 0; i < 5; ++i)
         clips().insertItem(textClip(QStringLiteral("clip %1").arg(i), std::nullopt, i));
-    auto all = scope.get(allItemsProvider);
-    auto byType = scope.get(itemsByTypeProvider, ClipboardItemType::plainText);
+    ClipListModel *all = lists.allItems();
+    auto byType = lists.itemsByType(ClipboardItemType::plainText);
     EXPECT_EQ(all->count(), 5);
-    scope.get(pageLimitProvider)->set(2);
+    lists.setPageLimit(2);
     EXPECT_EQ(all->count(), 2);
     EXPECT_EQ(byType->count(), 2);
     EXPECT_EQ(all->keyAt(0), all->items().value(0).id);
@@ -174,7 +173,7 @@ TEST_F(LiveQueryTest, PageLimitReRunsTheLists)
 
 TEST_F(LiveQueryTest, OtherConnectionsAreSeenOnlyAfterInvalidate)
 {
-    auto model = scope.get(allItemsProvider);
+    ClipListModel *model = lists.allItems();
     AppDatabase otherEngine(database->path());
     otherEngine.clipboardDao().insertItem(textClip(QStringLiteral("from the panel")));
     QTest::qWait(50);

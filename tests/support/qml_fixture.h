@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/controls/theme.h"
+#include "core/qml/engine_singletons.h"
 #include "main/engine_ui.h"
 
 #include <QAccessible>
@@ -27,6 +28,7 @@ protected:
     QmlFixture()
     {
         prepareQmlEngine(engine);
+        EngineSingletons::provide(&engine, &theme_);
         engine.setOutputWarningsToStandardError(false);
         QObject::connect(&engine, &QQmlEngine::warnings, &engine, [this](const QList<QQmlError> &list) {
             for (const auto &warning : list)
@@ -41,14 +43,16 @@ protected:
         EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
     }
 
-    Theme *theme() { return Theme::of(&engine); }
+    // The engine's theme: light, following no desktop.
+    Theme *theme() { return &theme_; }
 
     // Creates a file of a module (qrc:/qt/qml/Copyloom/<Area>/<File>.qml) with the given
     // properties; a visual item fills the window, which is shown.
     QObject *load(const QString &areaAndFile, const QVariantMap &properties = {})
     {
         QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Copyloom/") + areaAndFile));
-        QObject *made = component.createWithInitialProperties(properties);
+        // Qt 6.4 crashes when asked to create a component in error.
+        QObject *made = component.isReady() ? component.createWithInitialProperties(properties) : nullptr;
         if (!made) {
             ADD_FAILURE() << areaAndFile.toStdString() << ": " << component.errorString().toStdString();
             return nullptr;
@@ -114,6 +118,7 @@ protected:
             QTest::keyClick(&window, c.toLatin1());
     }
 
+    Theme theme_{nullptr};
     QQmlEngine engine;
     QQuickWindow window;
     QObject *root = nullptr;

@@ -3,6 +3,7 @@
 #include "platform/sync/RecordCipher.h"
 
 #include "bridge/method_channel.h"
+#include "bridge/wire_names.h"
 #include "stream_capture.h"
 #include "sync_server.h"
 #include "test_support.h"
@@ -28,7 +29,7 @@ protected:
 
     bridge::MethodResult call(const QString &method, bridge::Value arguments = {})
     {
-        bridge::MethodChannel app(&messenger, bridge::Messenger::Side::App, QStringLiteral("com.snipwell/icloudSync"));
+        bridge::MethodChannel app(&messenger, bridge::Messenger::Side::App, bridge::Channels::icloudSync);
         return await(app.call(method, std::move(arguments)), 30000).value_or(bridge::MethodResult::error("NO_ANSWER"));
     }
     bridge::Value answer(const QString &method, bridge::Value arguments = {})

@@ -1,5 +1,6 @@
 #include "cli/sync_command.h"
 
+#include "bridge/wire_names.h"
 #include "cli/host_session.h"
 #include "cli/instance_commands.h"
 
@@ -54,7 +55,7 @@ std::optional<QString> readSecretLine(const char *prompt)
 bridge::ValueMap askHost(const QString &method, bridge::Value arguments = {})
 {
     const bridge::Value answer = QCoro::waitFor(
-        HostCall::call(HostSession::messenger(), QStringLiteral("icloudSync"), method, std::move(arguments)));
+        HostCall::call(HostSession::messenger(), bridge::Channels::icloudSync, method, std::move(arguments)));
     return answer.map() ? *answer.map() : bridge::ValueMap{};
 }
 
@@ -90,7 +91,7 @@ int setup(const ParsedCommand &command)
     if (isatty(STDIN_FILENO) && readSecretLine("Sync passphrase again: ") != passphrase)
         return command.fail(QStringLiteral("the two passphrases differ; nothing was changed"));
     const bridge::ValueMap answer = askHost(
-        QStringLiteral("setUp"), bridge::ValueMap{{QStringLiteral("url"), url},
+        bridge::Methods::Sync::setUp, bridge::ValueMap{{QStringLiteral("url"), url},
                                                   {QStringLiteral("caFile"), preferences.getString(PrefKeys::syncCaFile).value_or(QString())},
                                                   {QStringLiteral("password"), *password},
                                                   {QStringLiteral("passphrase"), *passphrase}});
@@ -114,7 +115,7 @@ int setup(const ParsedCommand &command)
 
 int status(const ParsedCommand &command)
 {
-    const bridge::ValueMap answer = askHost(QStringLiteral("status"));
+    const bridge::ValueMap answer = askHost(bridge::Methods::Sync::status);
     const QString state = text(answer, "state");
     if (command.has(QStringLiteral("--json"))) {
         QJsonObject object{{QStringLiteral("state"), state}};
@@ -135,7 +136,7 @@ int status(const ParsedCommand &command)
 
 int now(const ParsedCommand &command)
 {
-    const bridge::ValueMap state = askHost(QStringLiteral("status"));
+    const bridge::ValueMap state = askHost(bridge::Methods::Sync::status);
     if (text(state, "state") != u"on")
         return command.fail(QStringLiteral("sync is %1: %2").arg(text(state, "state"), text(state, "reason")));
     AppDatabase database(AppDatabase::defaultPath(), AppDatabase::Use::writingCommand);

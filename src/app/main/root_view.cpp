@@ -1,18 +1,16 @@
 #include "main/root_view.h"
 
 #include "bridge/engine.h"
-#include "core/controls/theme.h"
-#include "core/state/scope.h"
 #include "core/utils/logger.h"
-#include "data/local/clip_list_model.h"
-#include "data/local/providers.h"
+#include "data/local/clip_lists.h"
+#include "main/engine_context.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 
-void loadRootView(bridge::Engine &engine, RootView view)
+void loadRootView(bridge::Engine &engine, EngineContext &context, RootView view)
 {
     QQuickWindow *window = engine.window();
     QQmlEngine *qml = engine.qmlEngine();
@@ -22,13 +20,14 @@ void loadRootView(bridge::Engine &engine, RootView view)
                                                : QStringLiteral("qrc:/qt/qml/Copyloom/Panel/PanelApp.qml"));
     QVariantMap properties;
     if (view == RootView::dashboard) {
-        // The newest clips, kept alive by the engine's scope.
-        ClipListModel *clips = state::Scope::of(engine).get(allItemsProvider).get();
-        clips->setTheme(Theme::of(qml));
-        properties.insert(QStringLiteral("clips"), QVariant::fromValue(clips));
-        ClipListModel *lockedClips = state::Scope::of(engine).get(hiddenItemsProvider).get();
-        lockedClips->setTheme(Theme::of(qml));
-        properties.insert(QStringLiteral("lockedClips"), QVariant::fromValue(lockedClips));
+        // The newest clips and those hidden behind the PIN, kept by the engine's context.
+        const std::pair<const char *, ClipListModel *> lists[] = {{"clips", context.lists().allItems()},
+                                                                  {"lockedClips", context.lists().hiddenItems()}};
+        for (const auto &[name, list] : lists) {
+            list->setTheme(&context.theme());
+            QQmlEngine::setObjectOwnership(list, QQmlEngine::CppOwnership);
+            properties.insert(QString::fromLatin1(name), QVariant::fromValue(list));
+        }
     }
     QQmlComponent component(qml, url);
     QObject *root = component.isReady() ? component.createWithInitialProperties(properties) : nullptr;

@@ -3,8 +3,10 @@
 namespace bridge {
 class Engine;
 }
+class EngineContext;
 
 enum class RootView { dashboard, panel };
 
-// Creates the engine's root view inside the engine's window.
-void loadRootView(bridge::Engine &engine, RootView view);
+// Creates the engine's root view inside the engine's window, handing it what it shows as its
+// initial properties.
+void loadRootView(bridge::Engine &engine, EngineContext &context, RootView view);

@@ -1,19 +1,17 @@
 #include "main/startup.h"
 
 #include "bridge/engine.h"
-#include "core/state/scope.h"
 #include "core/utils/logger.h"
 #include "data/local/app_database.h"
 #include "data/local/board_dao.h"
 #include "data/local/clipboard_dao.h"
-#include "data/local/providers.h"
 #include "features/analytics/analytics_service.h"
-#include "core/preferences/preferences_store.h"
-#include "features/security/security_providers.h"
-#include "features/settings/retention_period_notifier.h"
-#include "features/shell/dashboard_shell.h"
+#include "features/settings/preferences.h"
+#include "features/security/security_context.h"
 #include "features/shell/services/command_channel.h"
 #include "features/sync/sync_providers.h"
+#include "main/dashboard_shell.h"
+#include "main/engine_context.h"
 #include "main/engine_ui.h"
 #include "main/root_view.h"
 #include "main/startup_failure_view.h"
@@ -30,12 +28,12 @@ void applyImageCacheCaps()
     QPixmapCache::setCacheLimit(51200);
 }
 
-// The usage events the stores record go to the engine's analytics service, their trash and pin
-// notices to sync.
-void routeStoreEvents(bridge::Engine &engine, AppDatabase *database)
+// The engine's context over the user's files, and its usage-event service.
+EngineContext &installContext(bridge::Engine &engine, AnalyticsService *&analytics)
 {
-    database->setAnalytics(state::unowned<AnalyticsSink>(AnalyticsService::instance(engine)));
-    routeStoreNoticesToSync(*database, engine.messenger());
+    EngineContext::Services services = EngineContext::userServices();
+    analytics = static_cast<AnalyticsService *>(services.analytics.get());
+    return EngineContext::install(engine, std::move(services));
 }
 
 QCoro::Task<> mainStartup(bridge::Engine &engine)
@@ -44,38 +42,36 @@ QCoro::Task<> mainStartup(bridge::Engine &engine)
     WindowManager windowManager(engine.window());
     co_await windowManager.waitUntilReadyToShow(WindowManager::mainWindowOptions());
 
-    AnalyticsService *analytics = AnalyticsService::instance(engine);
+    AnalyticsService *analytics = nullptr;
+    EngineContext &context = installContext(engine, analytics);
     co_await analytics->init();
     analytics->track(QStringLiteral("app_launch"));
     analytics->pingDailyActive();
 
-    AppDatabase *database = AppDatabase::getInstance(engine);
-    routeStoreEvents(engine, database);
-    database->clipboardDao().purgeExpiredTrash();
-    database->boardDao().purgeExpiredBoards();
-    const RetentionPeriod period = RetentionPeriodNotifier::storedPeriod(*PreferencesStore::forEngine(engine));
-    database->clipboardDao().purgeByRetention(period);
-    startDownloadAndMerge(engine.messenger(), database->clipboardDao());
+    AppDatabase &database = context.database();
+    routeStoreNoticesToSync(database, engine.messenger());
+    database.clipboardDao().purgeExpiredTrash();
+    database.boardDao().purgeExpiredBoards();
+    database.clipboardDao().purgeByRetention(Preferences::storedRetentionPeriod(context.store()));
+    startDownloadAndMerge(engine.messenger(), database.clipboardDao());
 
-    state::Scope &scope = state::Scope::of(engine);
-    scope.overrideUnowned(appDatabaseProvider, database);
-    new CommandChannel(engine.messenger(), database->clipboardDao(), &scope);
-    prepareEngineUi(engine, true);
-    scope.get(securityContextProvider)->clearWhenHidden(engine.window());
-    loadRootView(engine, RootView::dashboard);
-    new DashboardShell(scope, engine.window(), &scope);
+    new CommandChannel(engine.messenger(), database.clipboardDao(), &context);
+    prepareEngineUi(engine, context, true);
+    context.security().clearWhenHidden(engine.window());
+    loadRootView(engine, context, RootView::dashboard);
+    new DashboardShell(context, engine.window(), &context);
     windowManager.showAndFocus();
 }
 
 QCoro::Task<> panelStartup(bridge::Engine &engine)
 {
     applyImageCacheCaps();
-    co_await AnalyticsService::instance(engine)->init();
-    AppDatabase *database = AppDatabase::getInstance(engine);
-    routeStoreEvents(engine, database);
-    state::Scope::of(engine).overrideUnowned(appDatabaseProvider, database);
-    prepareEngineUi(engine, false);
-    loadRootView(engine, RootView::panel);
+    AnalyticsService *analytics = nullptr;
+    EngineContext &context = installContext(engine, analytics);
+    co_await analytics->init();
+    routeStoreNoticesToSync(context.database(), engine.messenger());
+    prepareEngineUi(engine, context, false);
+    loadRootView(engine, context, RootView::panel);
 }
 
 } // namespace

@@ -1,5 +1,8 @@
 #include "platform/ClipboardRules.h"
 
+#include "bridge/wire_names.h"
+
+
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -41,9 +44,12 @@ const QSet<QString> &imageExtensions()
 
 const QSet<QString> &defaultIgnoredApplications()
 {
-    static const QSet<QString> ids{QStringLiteral("org.gnome.seahorse.Application"),
-                                   QStringLiteral("org.keepassxc.KeePassXC"),
-                                   QStringLiteral("org.kde.kwalletmanager5")};
+    static const QSet<QString> ids = [] {
+        QSet<QString> defaults;
+        for (const auto &app : bridge::defaultIgnoredApps())
+            defaults.insert(app.bundleId);
+        return defaults;
+    }();
     return ids;
 }
 

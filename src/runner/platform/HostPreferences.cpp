@@ -2,6 +2,7 @@
 
 #include "bridge/preferences_file.h"
 #include "bridge/preferences_location.h"
+#include "bridge/wire_names.h"
 
 #include <QSettings>
 
@@ -24,14 +25,8 @@ bool boolValue(const QString &key, bool defaultValue)
     if (!v)
         return defaultValue;
     // The INI format keeps a bool as the text "true" or "false".
-    if (v->typeId() == QMetaType::QString) {
-        const QString s = v->toString().trimmed().toLower();
-        if (s == QLatin1String("true") || s == QLatin1String("1"))
-            return true;
-        if (s == QLatin1String("false") || s == QLatin1String("0"))
-            return false;
-        return defaultValue;
-    }
+    if (v->typeId() == QMetaType::QString)
+        return bridge::parseStoredBool(v->toString()).value_or(defaultValue);
     return v->toBool();
 }
 

@@ -16,10 +16,11 @@ std::optional<std::uint32_t> keysymForCharacter(const QString &character)
 
 Modifiers fromFlags(quint64 flags)
 {
-    return {.shift = (flags & shiftFlag) != 0,
-            .control = (flags & controlFlag) != 0,
-            .alt = (flags & optionFlag) != 0,
-            .super = (flags & commandFlag) != 0};
+    using namespace bridge::HotkeyModifiers;
+    return {.shift = (flags & shift) != 0,
+            .control = (flags & control) != 0,
+            .alt = (flags & option) != 0,
+            .super = (flags & command) != 0};
 }
 
 } // namespace HotkeyKeys

@@ -1,6 +1,7 @@
 #include "core/controls/clip_kinds.h"
 
 #include "core/controls/theme.h"
+#include "core/qml/engine_singletons.h"
 
 #include <QQmlEngine>
 
@@ -11,7 +12,7 @@ ClipKinds::ClipKinds(Theme *theme, QObject *parent) : QObject(parent), theme_(th
 
 ClipKinds *ClipKinds::create(QQmlEngine *engine, QJSEngine *)
 {
-    return new ClipKinds(Theme::of(engine));
+    return new ClipKinds(EngineSingletons::get<Theme>(engine));
 }
 
 std::optional<ClipboardItemType> ClipKinds::typeOf(int kind)

@@ -1,8 +1,7 @@
 #include "core/controls/theme.h"
 
 #include "core/controls/color_scheme_watcher.h"
-
-#include <QQmlEngine>
+#include "core/qml/engine_singletons.h"
 
 Theme::Theme(ColorSchemeWatcher *desktop, QObject *parent) : QObject(parent), desktop_(desktop)
 {
@@ -20,18 +19,6 @@ Theme::Theme(ColorSchemeWatcher *desktop, QObject *parent) : QObject(parent), de
 
 Theme::~Theme() = default;
 
-Theme *Theme::of(QQmlEngine *engine)
-{
-    if (auto *existing = engine->findChild<Theme *>(QString(), Qt::FindDirectChildrenOnly))
-        return existing;
-    auto *theme = new Theme(nullptr, engine);
-    theme->desktop_ = new ColorSchemeWatcher(QDBusConnection::sessionBus(), ColorSchemeWatcher::portalService, theme);
-    connect(theme->desktop_, &ColorSchemeWatcher::prefersDarkChanged, theme, &Theme::update);
-    theme->update();
-    QJSEngine::setObjectOwnership(theme, QJSEngine::CppOwnership);
-    return theme;
-}
-
 QVariantList Theme::kindAccents() const
 {
     QVariantList accents;
@@ -42,7 +29,7 @@ QVariantList Theme::kindAccents() const
 
 Theme *Theme::create(QQmlEngine *engine, QJSEngine *)
 {
-    return of(engine);
+    return EngineSingletons::get<Theme>(engine);
 }
 
 void Theme::setMode(const QString &mode)

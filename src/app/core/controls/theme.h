@@ -86,8 +86,7 @@ public:
     explicit Theme(ColorSchemeWatcher *desktop, QObject *parent = nullptr);
     ~Theme() override;
 
-    // The engine's theme, made on first use with a watcher of the session bus's portal.
-    static Theme *of(QQmlEngine *engine);
+    // The calling engine's instance (see core/qml/engine_singletons.h).
     static Theme *create(QQmlEngine *engine, QJSEngine *);
 
     QString mode() const { return mode_; }

@@ -21,20 +21,14 @@ HostCallError::HostCallError(QString channel, QString method, bridge::MethodResu
 {
 }
 
-QString HostCall::channelName(const QString &shortName)
-{
-    return QStringLiteral("com.snipwell/") + shortName;
-}
-
-QCoro::Task<bridge::Value> HostCall::call(bridge::Messenger *messenger, QString channelShortName, QString method,
+QCoro::Task<bridge::Value> HostCall::call(bridge::Messenger *messenger, QString channel, QString method,
                                           bridge::Value arguments)
 {
-    const QString name = channelName(channelShortName);
     if (!messenger)
-        throw HostCallError(name, method, bridge::MethodResult::notImplemented());
-    bridge::MethodChannel channel(messenger, bridge::Messenger::Side::App, name);
-    bridge::MethodResult result = co_await channel.call(method, std::move(arguments));
+        throw HostCallError(channel, method, bridge::MethodResult::notImplemented());
+    bridge::MethodChannel appSide(messenger, bridge::Messenger::Side::App, channel);
+    bridge::MethodResult result = co_await appSide.call(method, std::move(arguments));
     if (!result.isSuccess())
-        throw HostCallError(name, method, std::move(result));
+        throw HostCallError(channel, method, std::move(result));
     co_return result.value;
 }

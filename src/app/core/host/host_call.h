@@ -27,12 +27,9 @@ private:
 
 namespace HostCall {
 
-// "com.snipwell/" + the short name.
-QString channelName(const QString &shortName);
-
-// Calls a method of the host on the App side of the messenger and returns the success value;
-// throws HostCallError for an error or a not-implemented reply.
-QCoro::Task<bridge::Value> call(bridge::Messenger *messenger, QString channelShortName, QString method,
+// Calls a method of the host (names in bridge/wire_names.h) on the App side of the messenger and
+// returns the success value; throws HostCallError for an error or a not-implemented reply.
+QCoro::Task<bridge::Value> call(bridge::Messenger *messenger, QString channel, QString method,
                                 bridge::Value arguments = {});
 
 } // namespace HostCall

@@ -6,12 +6,7 @@
 
 const QList<IgnoredApp> &IgnoredApps::defaults()
 {
-    static const QList<IgnoredApp> apps = {
-        {QStringLiteral("org.gnome.seahorse.Application"), QStringLiteral("Passwords and Keys")},
-        {QStringLiteral("org.keepassxc.KeePassXC"), QStringLiteral("KeePassXC")},
-        {QStringLiteral("org.kde.kwalletmanager5"), QStringLiteral("KWalletManager")},
-    };
-    return apps;
+    return bridge::defaultIgnoredApps();
 }
 
 QString IgnoredApps::toJson(const QList<IgnoredApp> &apps)

@@ -1,18 +1,14 @@
 #pragma once
 
+#include "bridge/wire_names.h"
+
+
 #include <QList>
 #include <QString>
 
 #include <optional>
 
-// An application whose copies are not captured: its desktop-file id and its display name.
-struct IgnoredApp
-{
-    QString bundleId;
-    QString name;
-
-    bool operator==(const IgnoredApp &) const = default;
-};
+using IgnoredApp = bridge::IgnoredApp;
 
 namespace IgnoredApps {
 

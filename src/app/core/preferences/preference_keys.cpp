@@ -13,11 +13,6 @@
 #include <QUrl>
 #include <QUuid>
 
-QString PrefKeys::soundEffect(const QString &effectName)
-{
-    return QStringLiteral("pref_sound_") + effectName;
-}
-
 namespace {
 
 using T = PreferenceKeyInfo::Type;
@@ -57,7 +52,8 @@ Fault hotkeyCharacter(const QString &text)
 // The sum of the Shift, Control, Alt and Super flags, at least one of them.
 Fault hotkeyModifiers(const QString &text)
 {
-    constexpr qint64 all = 0x20000 | 0x40000 | 0x80000 | 0x100000;
+    using namespace bridge::HotkeyModifiers;
+    constexpr qint64 all = shift | control | option | command;
     const qint64 flags = text.trimmed().toLongLong();
     if (flags != 0 && (flags & ~all) == 0)
         return std::nullopt;
@@ -138,7 +134,6 @@ QString numberText(double value)
 const std::vector<PreferenceKeyInfo> &PreferenceCatalog::all()
 {
     static const std::vector<PreferenceKeyInfo> keys = [] {
-        constexpr qint64 superShift = 1179648;
         std::vector<PreferenceKeyInfo> k = {
             choice(PrefKeys::themeMode, QStringLiteral("system"), {"system", "light", "dark"}),
             number(PrefKeys::fontScale, T::Double, 1.0, 0.5, 3.0),
@@ -150,17 +145,17 @@ const std::vector<PreferenceKeyInfo> &PreferenceCatalog::all()
             flag(PrefKeys::showDuringScreenSharing, true),
             flag(PrefKeys::soundsEnabled, true),
         };
-        for (const char *effect : {"copy", "paste", "delete", "select", "deselect"})
-            k.push_back(flag(PrefKeys::soundEffect(QLatin1String(effect)), true));
+        for (const QString &effect : PrefKeys::soundEffectNames)
+            k.push_back(flag(PrefKeys::soundEffect(effect), true));
         PreferenceKeyInfo secret = text(PrefKeys::analyticsApiSecret, QStringLiteral("Rk7mWq2vYt9_bNcLpXhEsG"));
         secret.secret = true;
         const std::vector<PreferenceKeyInfo> rest = {
             flag(PrefKeys::quickSearchEnabled, false),
             text(PrefKeys::quickSearchChar, QStringLiteral("v"), hotkeyCharacter),
-            {.key = PrefKeys::quickSearchModifiers, .type = T::Int, .defaultValue = superShift, .rule = hotkeyModifiers},
+            {.key = PrefKeys::quickSearchModifiers, .type = T::Int, .defaultValue = bridge::HotkeyModifiers::commandShift, .rule = hotkeyModifiers},
             flag(PrefKeys::quickShareEnabled, false),
             text(PrefKeys::quickShareChar, QStringLiteral("s"), hotkeyCharacter),
-            {.key = PrefKeys::quickShareModifiers, .type = T::Int, .defaultValue = superShift, .rule = hotkeyModifiers},
+            {.key = PrefKeys::quickShareModifiers, .type = T::Int, .defaultValue = bridge::HotkeyModifiers::commandShift, .rule = hotkeyModifiers},
             flag(PrefKeys::screenshotWatcherEnabled, false),
             flag(PrefKeys::launchAtLogin, false),
             flag(PrefKeys::launchAtLoginInitialized, false),

@@ -1,8 +1,8 @@
 #include "core/preferences/preferences_store.h"
 
-#include "bridge/engine.h"
 #include "bridge/preferences_file.h"
 #include "bridge/preferences_location.h"
+#include "bridge/wire_names.h"
 #include "core/utils/logger.h"
 
 #include <QFile>
@@ -34,13 +34,6 @@ PreferencesStore::PreferencesStore(QString filePath, QObject *parent)
     }
 }
 
-PreferencesStore *PreferencesStore::forEngine(bridge::Engine &engine)
-{
-    if (auto *existing = engine.findChild<PreferencesStore *>(QString(), Qt::FindDirectChildrenOnly))
-        return existing;
-    return new PreferencesStore(bridge::preferencesFilePath(), &engine);
-}
-
 std::optional<QString> PreferencesStore::getString(const QString &key) const
 {
     const auto found = values_.constFind(key);
@@ -69,12 +62,7 @@ std::optional<double> PreferencesStore::getDouble(const QString &key) const
 
 std::optional<bool> PreferencesStore::parseBool(const QString &text)
 {
-    const QString t = text.trimmed().toLower();
-    if (t == QLatin1String("true") || t == QLatin1String("1"))
-        return true;
-    if (t == QLatin1String("false") || t == QLatin1String("0"))
-        return false;
-    return std::nullopt;
+    return bridge::parseStoredBool(text);
 }
 
 std::optional<qint64> PreferencesStore::parseInt(const QString &text)

@@ -8,10 +8,6 @@
 #include <optional>
 #include <stdexcept>
 
-namespace bridge {
-class Engine;
-}
-
 // A write to the preferences file failed.
 class PreferencesError : public std::runtime_error
 {
@@ -27,9 +23,6 @@ class PreferencesStore : public QObject
     Q_OBJECT
 public:
     explicit PreferencesStore(QString filePath, QObject *parent = nullptr);
-
-    // The engine's store over the user's preferences file, made on first use.
-    static PreferencesStore *forEngine(bridge::Engine &engine);
 
     const QString &filePath() const { return filePath_; }
 

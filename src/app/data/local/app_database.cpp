@@ -1,6 +1,5 @@
 #include "data/local/app_database.h"
 
-#include "bridge/engine.h"
 #include "data/local/board_dao.h"
 #include "data/local/clipboard_dao.h"
 #include "data/local/image_storage.h"
@@ -22,13 +21,6 @@ AppDatabase::AppDatabase(QString path, Use use, QObject *parent)
 }
 
 AppDatabase::~AppDatabase() = default;
-
-AppDatabase *AppDatabase::getInstance(bridge::Engine &engine)
-{
-    if (auto *existing = engine.findChild<AppDatabase *>(QString(), Qt::FindDirectChildrenOnly))
-        return existing;
-    return new AppDatabase(defaultPath(), &engine);
-}
 
 QString AppDatabase::defaultPath()
 {

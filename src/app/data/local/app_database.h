@@ -7,10 +7,6 @@
 #include <functional>
 #include <memory>
 
-namespace bridge {
-class Engine;
-}
-
 class AnalyticsSink;
 class BoardDao;
 class ClipboardDao;
@@ -44,8 +40,6 @@ public:
     AppDatabase(QString path, Use use, QObject *parent = nullptr);
     ~AppDatabase() override;
 
-    // The engine's instance, made on the first call (with its folder) and kept while the engine lives.
-    static AppDatabase *getInstance(bridge::Engine &engine);
     // $XDG_DATA_HOME/copyloom/snipwell_db/snipwell.sqlite; creates the folder.
     static QString defaultPath();
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "data/local/live_query.h"
 #include "core/records/board.h"
 #include "core/records/clipboard_item.h"
+#include "data/local/live_query.h"
 
 #include <QHash>
 #include <QList>

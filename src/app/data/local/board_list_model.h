@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/records/board.h"
 #include "data/local/keyed_list_model.h"
 #include "data/local/live_query.h"
-#include "core/records/board.h"
 
 // The boards of an observable query as a list model keyed by board id.
 class BoardListModel : public KeyedListModel

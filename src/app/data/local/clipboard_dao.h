@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/records/clipboard_item.h"
 #include "data/local/live_query.h"
 #include "data/local/retention_period.h"
-#include "core/records/clipboard_item.h"
 
 #include <QList>
 #include <QSet>

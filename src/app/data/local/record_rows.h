@@ -1,8 +1,8 @@
 #pragma once
 
-#include "data/local/sqlite_connection.h"
 #include "core/records/board.h"
 #include "core/records/clipboard_item.h"
+#include "data/local/sqlite_connection.h"
 
 #include <QList>
 #include <QStringList>

@@ -1,9 +1,8 @@
 #include "features/analytics/analytics_service.h"
 
-#include "bridge/engine.h"
-#include "core/utils/logger.h"
 #include "core/preferences/preference_keys.h"
 #include "core/preferences/preferences_store.h"
+#include "core/utils/logger.h"
 
 #include <QCoroNetworkReply>
 #include <QDate>
@@ -48,13 +47,6 @@ qint64 nowMicros()
 
 AnalyticsService::AnalyticsService(PreferencesStore &store, QObject *parent) : QObject(parent), store_(store)
 {
-}
-
-AnalyticsService *AnalyticsService::instance(bridge::Engine &engine)
-{
-    if (auto *existing = engine.findChild<AnalyticsService *>(QString(), Qt::FindDirectChildrenOnly))
-        return existing;
-    return new AnalyticsService(*PreferencesStore::forEngine(engine), &engine);
 }
 
 QCoro::Task<> AnalyticsService::init()

@@ -12,9 +12,6 @@
 #include <optional>
 #include <utility>
 
-namespace bridge {
-class Engine;
-}
 class PreferencesStore;
 
 // Usage events, one per request, to the collection endpoint of the analytics property. Callers
@@ -29,9 +26,6 @@ public:
     static constexpr int sendTimeoutMs = 5000;
 
     explicit AnalyticsService(PreferencesStore &store, QObject *parent = nullptr);
-
-    // The engine's service, made on first use.
-    static AnalyticsService *instance(bridge::Engine &engine);
 
     // Prepares the client id (made and stored once per installation) and this engine's session id.
     QCoro::Task<> init();

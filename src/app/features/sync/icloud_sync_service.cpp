@@ -1,6 +1,7 @@
 #include "features/sync/icloud_sync_service.h"
 
 #include "bridge/messenger.h"
+#include "bridge/wire_names.h"
 #include "core/utils/logger.h"
 #include "data/local/clipboard_dao.h"
 #include "core/host/host_call.h"
@@ -11,16 +12,16 @@
 namespace {
 
 const QString tag = QStringLiteral("ICloudSync");
-const QString channel = QStringLiteral("icloudSync");
+const QString &channel = bridge::Channels::icloudSync;
 constexpr char lastImportProperty[] = "copyloomSyncLastImportMs";
 // Method and member names live outside the coroutines (GCC 12 cannot build a string literal
 // inside an awaited expression).
 const QString importRowFailed = QStringLiteral("Failed to import row");
-const QString isAvailableMethod = QStringLiteral("isAvailable");
-const QString uploadItemMethod = QStringLiteral("uploadItem");
-const QString downloadItemsMethod = QStringLiteral("downloadItems");
-const QString markDeletedMethod = QStringLiteral("markDeleted");
-const QString updatePinMethod = QStringLiteral("updatePin");
+const QString &isAvailableMethod = bridge::Methods::Sync::isAvailable;
+const QString &uploadItemMethod = bridge::Methods::Sync::uploadItem;
+const QString &downloadItemsMethod = bridge::Methods::Sync::downloadItems;
+const QString &markDeletedMethod = bridge::Methods::Sync::markDeleted;
+const QString &updatePinMethod = bridge::Methods::Sync::updatePin;
 
 bridge::Value idsArgument(bridge::ValueList ids)
 {

@@ -1,9 +1,7 @@
 #include "features/sync/sync_providers.h"
 
 #include "data/local/app_database.h"
-#include "data/local/providers.h"
 #include "data/local/store_listeners.h"
-#include "features/settings/settings_providers.h"
 
 #include <QPointer>
 
@@ -38,11 +36,6 @@ void startDownloadAndMerge(bridge::Messenger *messenger, ClipboardDao &store)
     ICloudSyncService(messenger).downloadAndMerge(store);
 }
 
-void startDownloadAndMerge(state::Scope &scope)
-{
-    startDownloadAndMerge(scope.get(hostMessengerProvider).get(), *scope.get(clipboardDaoProvider));
-}
-
 ICloudSyncStatusHolder::ICloudSyncStatusHolder(bridge::Messenger *messenger)
 {
     check(messenger);
@@ -58,7 +51,3 @@ QCoro::Task<> ICloudSyncStatusHolder::check(bridge::Messenger *messenger)
     checked_ = true;
     emit changed();
 }
-
-const state::Provider<ICloudSyncStatusHolder> icloudSyncStatusProvider{
-    "icloudSyncStatusProvider",
-    [](state::Scope &s) { return std::make_shared<ICloudSyncStatusHolder>(s.get(hostMessengerProvider).get()); }};

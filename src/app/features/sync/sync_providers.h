@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/state/scope.h"
 #include "features/sync/icloud_sync_service.h"
 
 #include <QObject>
@@ -14,7 +13,6 @@ void routeStoreNoticesToSync(AppDatabase &database, bridge::Messenger *messenger
 // Starts a download and merge of remote clips without waiting: at start-up, each time the
 // dashboard is shown again and each time the panel opens.
 void startDownloadAndMerge(bridge::Messenger *messenger, ClipboardDao &store);
-void startDownloadAndMerge(state::Scope &scope);
 
 // Whether sync can be used, asked once when first read (for the settings screen).
 class ICloudSyncStatusHolder : public QObject
@@ -38,5 +36,3 @@ private:
     ICloudSyncStatus status_ = ICloudSyncStatus::unavailable;
     bool checked_ = false;
 };
-
-extern const state::Provider<ICloudSyncStatusHolder> icloudSyncStatusProvider;

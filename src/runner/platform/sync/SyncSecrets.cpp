@@ -1,5 +1,7 @@
 #include "platform/sync/SyncSecrets.h"
 
+#include "bridge/wire_names.h"
+
 #include <QTimer>
 
 #include <qt6keychain/keychain.h>
@@ -42,11 +44,11 @@ void readOne(QObject *context, const QString &key, std::function<void(std::optio
 void SyncSecrets::read(QObject *context, std::function<void(Values)> done)
 {
     auto values = std::make_shared<Values>();
-    readOne(context, QString::fromLatin1(passwordKey),
+    readOne(context, bridge::SecretKeys::syncPassword,
             [context, values, done = std::move(done)](std::optional<QString> password, QString error) mutable {
                 values->password = password.value_or(QString());
                 values->error = error;
-                readOne(context, QString::fromLatin1(passphraseKey),
+                readOne(context, bridge::SecretKeys::syncPassphrase,
                         [values, done = std::move(done)](std::optional<QString> passphrase, QString error) {
                             values->passphrase = passphrase.value_or(QString());
                             if (values->error.isEmpty())

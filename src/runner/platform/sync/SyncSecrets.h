@@ -12,8 +12,6 @@
 namespace SyncSecrets {
 
 inline constexpr char service[] = "copyloom";
-inline constexpr char passwordKey[] = "sync_password";
-inline constexpr char passphraseKey[] = "sync_passphrase";
 // Generous: the read runs in the background, and a busy session's keyring can be slow to answer
 // the first time; a locked one whose prompt nobody answers must still end.
 inline constexpr std::chrono::milliseconds timeLimit{20000};

@@ -1,13 +1,14 @@
 #include "features/clipboard/services/clipboard_copy_service.h"
 
-#include "core/utils/logger.h"
+#include "bridge/wire_names.h"
 #include "core/host/host_call.h"
+#include "core/utils/logger.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 
 ClipboardCopyService::ClipboardCopyService(bridge::Messenger *messenger)
-    : channel_(messenger, bridge::Messenger::Side::App, HostCall::channelName(QStringLiteral("clipboard")))
+    : channel_(messenger, bridge::Messenger::Side::App, bridge::Channels::clipboard)
 {
 }
 
@@ -15,7 +16,7 @@ QCoro::Task<bool> ClipboardCopyService::copyItem(ClipboardItem item)
 {
     const bool copied = co_await copy(item);
     if (copied) // a missing sound is no failure of the copy
-        channel_.invokeMethod(QStringLiteral("playSound"), QStringLiteral("copy"));
+        channel_.invokeMethod(bridge::Methods::Clipboard::playSound, QStringLiteral("copy"));
     co_return copied;
 }
 
@@ -33,7 +34,7 @@ QCoro::Task<bool> ClipboardCopyService::copy(const ClipboardItem &item)
 
 QCoro::Task<bool> ClipboardCopyService::copyText(QString text)
 {
-    const bridge::MethodResult paused = co_await channel_.call(QStringLiteral("pauseMonitoringForCopy"));
+    const bridge::MethodResult paused = co_await channel_.call(bridge::Methods::Clipboard::pauseMonitoringForCopy);
     if (!paused.isSuccess()) {
         Logger::error(QStringLiteral("ClipboardCopyService"), QStringLiteral("pauseMonitoringForCopy failed"),
                       paused.isError() ? paused.code + QStringLiteral(": ") + paused.message : QStringLiteral("not implemented"));
@@ -41,12 +42,12 @@ QCoro::Task<bool> ClipboardCopyService::copyText(QString text)
     }
     QGuiApplication::clipboard()->setText(text, QClipboard::Clipboard);
     const bool written = QGuiApplication::clipboard()->text(QClipboard::Clipboard) == text;
-    co_await channel_.call(QStringLiteral("resumeMonitoringAfterCopy")); // its failure is ignored
+    co_await channel_.call(bridge::Methods::Clipboard::resumeMonitoringAfterCopy); // its failure is ignored
     co_return written;
 }
 
 QCoro::Task<bool> ClipboardCopyService::copyImage(QString path)
 {
-    const bridge::MethodResult result = co_await channel_.call(QStringLiteral("copyImageToClipboard"), path);
+    const bridge::MethodResult result = co_await channel_.call(bridge::Methods::Clipboard::copyImageToClipboard, path);
     co_return result.isSuccess() && result.value.toBool().value_or(false);
 }

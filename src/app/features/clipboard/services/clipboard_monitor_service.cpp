@@ -1,8 +1,8 @@
 #include "features/clipboard/services/clipboard_monitor_service.h"
 
-#include "bridge/engine.h"
-#include "core/utils/logger.h"
+#include "bridge/wire_names.h"
 #include "core/host/host_call.h"
+#include "core/utils/logger.h"
 
 #include <QDateTime>
 
@@ -18,7 +18,7 @@ std::optional<QString> optionalString(const bridge::Value &arguments, const char
 } // namespace
 
 ClipboardMonitorService::ClipboardMonitorService(bridge::Messenger *messenger, QObject *parent)
-    : QObject(parent), channel_(messenger, bridge::Messenger::Side::App, HostCall::channelName(QStringLiteral("clipboard")))
+    : QObject(parent), channel_(messenger, bridge::Messenger::Side::App, bridge::Channels::clipboard)
 {
     channel_.setMethodCallHandler([this](const bridge::MethodCall &call, bridge::MethodChannel::Responder respond) {
         handleMethodCall(call);
@@ -26,22 +26,15 @@ ClipboardMonitorService::ClipboardMonitorService(bridge::Messenger *messenger, Q
     });
 }
 
-ClipboardMonitorService *ClipboardMonitorService::instance(bridge::Engine &engine)
-{
-    if (auto *existing = engine.findChild<ClipboardMonitorService *>(QString(), Qt::FindDirectChildrenOnly))
-        return existing;
-    return new ClipboardMonitorService(engine.messenger(), &engine);
-}
-
 QCoro::Task<> ClipboardMonitorService::start()
 {
-    co_await HostCall::call(channel_.messenger(), QStringLiteral("clipboard"), QStringLiteral("startMonitoring"));
+    co_await HostCall::call(channel_.messenger(), bridge::Channels::clipboard, bridge::Methods::Clipboard::startMonitoring);
     Logger::info(tag, QStringLiteral("Monitoring started"));
 }
 
 QCoro::Task<> ClipboardMonitorService::stop()
 {
-    co_await HostCall::call(channel_.messenger(), QStringLiteral("clipboard"), QStringLiteral("stopMonitoring"));
+    co_await HostCall::call(channel_.messenger(), bridge::Channels::clipboard, bridge::Methods::Clipboard::stopMonitoring);
     Logger::info(tag, QStringLiteral("Monitoring stopped"));
 }
 
@@ -55,7 +48,7 @@ void ClipboardMonitorService::handleMethodCall(const bridge::MethodCall &call)
     const QDateTime arrived = QDateTime::currentDateTime();
     const bridge::Value &args = call.arguments;
     std::optional<ClipboardEvent> event;
-    if (call.method == QLatin1String("onTextCopied")) {
+    if (call.method == bridge::Methods::Clipboard::onTextCopied) {
         const QString text = optionalString(args, "text").value_or(QString());
         if (pendingSelfCopyText_ && *pendingSelfCopyText_ == text) {
             pendingSelfCopyText_.reset();
@@ -64,7 +57,7 @@ void ClipboardMonitorService::handleMethodCall(const bridge::MethodCall &call)
         }
         event = ClipboardEvent::text({text, arrived, optionalString(args, "sourceApp"),
                                       optionalString(args, "sourceUrl"), optionalString(args, "sourceDetail")});
-    } else if (call.method == QLatin1String("onImageCopied")) {
+    } else if (call.method == bridge::Methods::Clipboard::onImageCopied) {
         const auto bytes = args[QStringLiteral("bytes")].toBytes();
         if (!bytes)
             return;

@@ -8,10 +8,6 @@
 
 #include <optional>
 
-namespace bridge {
-class Engine;
-}
-
 // App's end of the clipboard channel: turns the host's capture calls into ClipboardEvent
 // signals. The signal is the event stream: an event nobody listens to is lost.
 class ClipboardMonitorService : public QObject
@@ -21,9 +17,6 @@ public:
     // Installs the handler of "com.snipwell/clipboard" on the App side of the messenger,
     // replacing any earlier one.
     explicit ClipboardMonitorService(bridge::Messenger *messenger, QObject *parent = nullptr);
-
-    // The engine's service, made on first use.
-    static ClipboardMonitorService *instance(bridge::Engine &engine);
 
     // Ask the host to start or stop watching the clipboard; throw when the host fails the call.
     QCoro::Task<> start();

@@ -1,7 +1,5 @@
 #include "features/clipboard/services/og_service.h"
 
-#include "bridge/engine.h"
-
 #include <QCoroFuture>
 #include <QPointer>
 #include <QPromise>
@@ -89,13 +87,6 @@ OgService::OgService(QObject *parent, qint64 failureRetryMs)
 OgService::~OgService()
 {
     *cancelled_ = true;
-}
-
-OgService *OgService::instance(bridge::Engine &engine)
-{
-    if (auto *existing = engine.findChild<OgService *>(QString(), Qt::FindDirectChildrenOnly))
-        return existing;
-    return new OgService(&engine);
 }
 
 QCoro::Task<OgService::Result> OgService::fetch(QString text)

@@ -15,10 +15,6 @@
 #include <memory>
 #include <optional>
 
-namespace bridge {
-class Engine;
-}
-
 // Link previews: fetches a web page and reads its Open Graph title, description and image.
 // Each result is kept for the engine's life or until clearCache; a failed download (as nothing)
 // for failureRetryMs, after which the link is fetched again. Concurrent requests for one link
@@ -43,9 +39,6 @@ public:
 
     explicit OgService(QObject *parent = nullptr, qint64 failureRetryMs = defaultFailureRetryMs);
     ~OgService() override;
-
-    // The engine's service, made on first use.
-    static OgService *instance(bridge::Engine &engine);
 
     // Never fails: a text that is no http(s) address (blanks around it aside), a failed download or
     // a page without tags gives nothing.

@@ -1,12 +1,12 @@
 #include "features/shell/services/command_channel.h"
 
+#include "bridge/wire_names.h"
 #include "core/utils/logger.h"
 #include "data/local/clipboard_dao.h"
-#include "core/host/host_call.h"
 
 CommandChannel::CommandChannel(bridge::Messenger *messenger, ClipboardDao &dao, QObject *parent)
     : QObject(parent),
-      channel_(messenger, bridge::Messenger::Side::App, HostCall::channelName(QStringLiteral("commands"))),
+      channel_(messenger, bridge::Messenger::Side::App, bridge::Channels::commands),
       dao_(dao),
       copyService_(messenger)
 {
@@ -21,7 +21,7 @@ CommandChannel::CommandChannel(bridge::Messenger *messenger, ClipboardDao &dao, 
 
 QCoro::Task<bridge::MethodResult> CommandChannel::handle(bridge::MethodCall call)
 {
-    if (call.method != QLatin1String("copyItem"))
+    if (call.method != bridge::Methods::Commands::copyItem)
         co_return bridge::MethodResult::notImplemented();
     const QString id = call.arguments.toString().value_or(QString());
     Logger::info(QStringLiteral("Commands"), QStringLiteral("copy asked for by the command line: ") + id);

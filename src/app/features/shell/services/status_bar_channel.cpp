@@ -1,29 +1,29 @@
 #include "features/shell/services/status_bar_channel.h"
 
+#include "bridge/wire_names.h"
+#include "core/host/host_call.h"
+#include "core/state/engine_state.h"
 #include "core/utils/logger.h"
 #include "features/clipboard/services/clipboard_pipeline.h"
-#include "features/settings/hotkey_notifier.h"
-#include "core/preferences/preference_keys.h"
-#include "core/preferences/preferences_store.h"
-#include "core/host/host_call.h"
-
+#include "features/settings/hotkey.h"
+#include "features/settings/preferences.h"
 
 namespace {
 const QString tag = QStringLiteral("StatusBar");
 } // namespace
 
-StatusBarChannel::StatusBarChannel(bridge::Messenger *messenger, ClipboardPipeline &pipeline, Holders holders,
-                                   PreferencesStore &store, QObject *parent)
+StatusBarChannel::StatusBarChannel(bridge::Messenger *messenger, ClipboardPipeline &pipeline, EngineState &state,
+                                   Preferences &preferences, QObject *parent)
     : QObject(parent),
-      channel_(messenger, bridge::Messenger::Side::App, HostCall::channelName(QStringLiteral("statusbar"))),
-      pipeline_(pipeline), holders_(std::move(holders)), store_(store)
+      channel_(messenger, bridge::Messenger::Side::App, bridge::Channels::statusbar),
+      pipeline_(pipeline), state_(state), preferences_(preferences)
 {
     channel_.setTaskHandler([this](bridge::MethodCall call) { return handle(std::move(call)); });
 }
 
 QCoro::Task<bool> StatusBarChannel::flip(QString logSuffix)
 {
-    const bool paused = holders_.monitoringPaused->value();
+    const bool paused = state_.capturePaused();
     if (paused) {
         co_await pipeline_.start();
         Logger::info(tag, QStringLiteral("Monitoring resumed") + logSuffix);
@@ -31,13 +31,13 @@ QCoro::Task<bool> StatusBarChannel::flip(QString logSuffix)
         pipeline_.stop();
         Logger::info(tag, QStringLiteral("Monitoring paused") + logSuffix);
     }
-    holders_.monitoringPaused->set(!paused);
+    state_.setCapturePaused(!paused);
     co_return !paused;
 }
 
 QCoro::Task<bridge::MethodResult> StatusBarChannel::handle(bridge::MethodCall call)
 {
-    if (call.method == QLatin1String("toggleMonitoring")) {
+    if (call.method == bridge::Methods::StatusBar::toggleMonitoring) {
         try {
             const bool paused = co_await flip(QString());
             co_return bridge::MethodResult::success(paused);
@@ -46,21 +46,18 @@ QCoro::Task<bridge::MethodResult> StatusBarChannel::handle(bridge::MethodCall ca
             co_return bridge::MethodResult::error(QStringLiteral("TOGGLE_FAILED"), QString::fromUtf8(e.what()));
         }
     }
-    if (call.method == QLatin1String("monitoringStateChanged")) {
-        holders_.monitoringPaused->set(call.arguments.toBool().value_or(false));
-    } else if (call.method == QLatin1String("setDestinationBoard")) {
+    if (call.method == bridge::Methods::StatusBar::monitoringStateChanged) {
+        state_.setCapturePaused(call.arguments.toBool().value_or(false));
+    } else if (call.method == bridge::Methods::StatusBar::setDestinationBoard) {
         const std::optional<QString> board = call.arguments.toString();
-        holders_.currentBoard->set(board);
-        holders_.destinationBoard->set(board);
+        state_.setCurrentBoard(board);
+        state_.setDestinationBoard(board);
         try {
-            if (board)
-                store_.setString(PrefKeys::destinationBoardId, *board);
-            else
-                store_.remove(PrefKeys::destinationBoardId);
+            preferences_.setDestinationBoardId(board);
         } catch (const std::exception &e) {
             Logger::error(tag, QStringLiteral("setDestinationBoard failed"), QString::fromUtf8(e.what()));
         }
-    } else if (call.method == QLatin1String("refreshDashboard")) {
+    } else if (call.method == bridge::Methods::StatusBar::refreshDashboard) {
         emit refreshDashboardRequested();
     }
     co_return bridge::MethodResult::success();
@@ -79,27 +76,27 @@ QCoro::Task<bool> StatusBarChannel::toggle()
 
 QCoro::Task<> StatusBarChannel::syncMonitoringState(bool paused)
 {
-    co_await HostCall::call(channel_.messenger(), QStringLiteral("statusbar"), QStringLiteral("syncMonitoringState"), paused);
+    co_await HostCall::call(channel_.messenger(), bridge::Channels::statusbar, bridge::Methods::StatusBar::syncMonitoringState, paused);
 }
 
 QCoro::Task<> StatusBarChannel::refreshPanel()
 {
-    co_await HostCall::call(channel_.messenger(), QStringLiteral("statusbar"), QStringLiteral("refreshPanel"));
+    co_await HostCall::call(channel_.messenger(), bridge::Channels::statusbar, bridge::Methods::StatusBar::refreshPanel);
 }
 
 QCoro::Task<> StatusBarChannel::enableQuickShare()
 {
-    co_await HostCall::call(channel_.messenger(), QStringLiteral("clipboard"), QStringLiteral("enableQuickShare"));
+    co_await HostCall::call(channel_.messenger(), bridge::Channels::clipboard, bridge::Methods::Clipboard::enableQuickShare);
 }
 
 QCoro::Task<> StatusBarChannel::disableQuickShare()
 {
-    co_await HostCall::call(channel_.messenger(), QStringLiteral("clipboard"), QStringLiteral("disableQuickShare"));
+    co_await HostCall::call(channel_.messenger(), bridge::Channels::clipboard, bridge::Methods::Clipboard::disableQuickShare);
 }
 
 QCoro::Task<> StatusBarChannel::setQuickShareHotkey(const Hotkey &hotkey)
 {
-    co_await HostCall::call(channel_.messenger(), QStringLiteral("clipboard"), QStringLiteral("setQuickShareHotkey"),
+    co_await HostCall::call(channel_.messenger(), bridge::Channels::clipboard, bridge::Methods::Clipboard::setQuickShareHotkey,
                             hotkey.toValue());
 }
 
@@ -109,6 +106,6 @@ QCoro::Task<> StatusBarChannel::notifyPanelDestination(std::optional<QString> bo
     bridge::Value argument;
     if (boardId)
         argument = *boardId;
-    co_await HostCall::call(channel_.messenger(), QStringLiteral("statusbar"), QStringLiteral("notifyPanelDestination"),
+    co_await HostCall::call(channel_.messenger(), bridge::Channels::statusbar, bridge::Methods::StatusBar::notifyPanelDestination,
                             argument);
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "bridge/method_channel.h"
-#include "core/state/scope.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -11,7 +10,8 @@
 #include <optional>
 
 class ClipboardPipeline;
-class PreferencesStore;
+class EngineState;
+class Preferences;
 struct Hotkey;
 
 // App's end of "com.snipwell/statusbar" in the main engine: pauses and resumes capture for the
@@ -21,16 +21,9 @@ class StatusBarChannel : public QObject
 {
     Q_OBJECT
 public:
-    struct Holders
-    {
-        std::shared_ptr<state::Settable<bool>> monitoringPaused;
-        std::shared_ptr<state::Settable<std::optional<QString>>> currentBoard;
-        std::shared_ptr<state::Settable<std::optional<QString>>> destinationBoard;
-    };
-
     // Registers the handler of the status bar channel; destroying the object removes it.
-    StatusBarChannel(bridge::Messenger *messenger, ClipboardPipeline &pipeline, Holders holders,
-                     PreferencesStore &store, QObject *parent = nullptr);
+    StatusBarChannel(bridge::Messenger *messenger, ClipboardPipeline &pipeline, EngineState &state,
+                     Preferences &preferences, QObject *parent = nullptr);
 
     // The dashboard's pause button: flips capture and tells the host. Returns the new paused state.
     QCoro::Task<bool> toggle();
@@ -54,6 +47,6 @@ private:
 
     bridge::MethodChannel channel_;
     ClipboardPipeline &pipeline_;
-    Holders holders_;
-    PreferencesStore &store_;
+    EngineState &state_;
+    Preferences &preferences_;
 };

@@ -1,12 +1,14 @@
-#include "features/shell/dashboard_shell.h"
+#include "main/dashboard_shell.h"
 
+#include "core/state/engine_state.h"
 #include "core/utils/logger.h"
 #include "data/local/app_database.h"
-#include "data/local/providers.h"
-#include "core/preferences/preference_keys.h"
-#include "features/settings/settings_providers.h"
-#include "features/shell/shell_providers.h"
+#include "data/local/sqlite_connection.h"
+#include "features/clipboard/services/clipboard_pipeline.h"
+#include "features/settings/preferences.h"
+#include "features/shell/services/status_bar_channel.h"
 #include "features/sync/sync_providers.h"
+#include "main/engine_context.h"
 
 #include <QGuiApplication>
 #include <QQuickWindow>
@@ -35,12 +37,12 @@ QCoro::Task<> ignoreFailure(QCoro::Task<> call)
 
 } // namespace
 
-DashboardShell::DashboardShell(state::Scope &scope, QQuickWindow *window, QObject *parent)
-    : QObject(parent), scope_(scope), window_(window)
+DashboardShell::DashboardShell(EngineContext &context, QQuickWindow *window, QObject *parent)
+    : QObject(parent), context_(context), window_(window)
 {
     resizeTimer_.setSingleShot(true);
     resizeTimer_.setInterval(resizeSettleMs);
-    connect(&resizeTimer_, &QTimer::timeout, this, [this] { scope_.get(mainWindowResizingProvider)->set(false); });
+    connect(&resizeTimer_, &QTimer::timeout, this, [this] { context_.state().setWindowResizing(false); });
     if (!window)
         return;
     watchResizing();
@@ -51,7 +53,7 @@ DashboardShell::DashboardShell(state::Scope &scope, QQuickWindow *window, QObjec
 void DashboardShell::watchResizing()
 {
     auto resized = [this] {
-        scope_.get(mainWindowResizingProvider)->set(true);
+        context_.state().setWindowResizing(true);
         resizeTimer_.start();
     };
     connect(window_, &QQuickWindow::widthChanged, this, resized);
@@ -69,7 +71,7 @@ QCoro::Task<> DashboardShell::wire()
     // shows as paused, so that the user sees nothing is recorded and can try again with resume.
     bool captureStarted = false;
     try {
-        co_await scope_.get(clipboardPipelineProvider)->start();
+        co_await context_.pipeline().start();
         captureStarted = true;
     } catch (const std::exception &e) {
         Logger::error(QStringLiteral("Pipeline"), QStringLiteral("Failed to start"), QString::fromUtf8(e.what()));
@@ -77,70 +79,64 @@ QCoro::Task<> DashboardShell::wire()
     if (!self)
         co_return;
     if (!captureStarted)
-        scope_.get(monitoringStateProvider)->set(true);
+        context_.state().setCapturePaused(true);
 
     // 2. The status bar channel answers the host from now on. A refresh means another program
     // wrote to the database, which this engine's lists cannot see by themselves.
-    statusBar_ = scope_.get(statusBarChannelProvider);
-    connect(statusBar_.get(), &StatusBarChannel::refreshDashboardRequested, this,
-            [database = scope_.get(appDatabaseProvider)] { database->connection().noteWritesElsewhere(); });
+    StatusBarChannel *statusBar = &context_.statusBar();
+    connect(statusBar, &StatusBarChannel::refreshDashboardRequested, this,
+            [database = &context_.database()] { database->connection().noteWritesElsewhere(); });
     if (!captureStarted)
-        ignoreFailure(statusBar_->syncMonitoringState(true));
+        ignoreFailure(statusBar->syncMonitoringState(true));
 
     // The launch-at-login setting makes its first-run enabling and its check against the host now,
     // not only once the settings screen is opened.
-    scope_.get(launchAtLoginProvider);
+    Preferences *preferences = &context_.preferences();
+    preferences->loadLaunchAtLogin();
 
     // 3. Quick share follows its setting.
-    auto quickShare = scope_.get(quickShareProvider);
-    if (quickShare->state())
-        co_await logFailure(statusBar_->enableQuickShare(), QStringLiteral("enableQuickShare"));
+    if (preferences->quickShareEnabled())
+        co_await logFailure(statusBar->enableQuickShare(), QStringLiteral("enableQuickShare"));
     if (!self)
         co_return;
-    connect(quickShare.get(), &QuickShareNotifier::changed, this, [this](bool on) {
-        ignoreFailure(on ? statusBar_->enableQuickShare() : statusBar_->disableQuickShare());
+    connect(preferences, &Preferences::quickShareEnabledChanged, this, [statusBar, preferences] {
+        ignoreFailure(preferences->quickShareEnabled() ? statusBar->enableQuickShare() : statusBar->disableQuickShare());
     });
 
     // 4. Quick search and its hotkey follow their settings.
-    quickSearch_ = std::make_unique<QuickSearchChannel>(scope_.get(hostMessengerProvider).get());
-    auto quickSearchEnabled = scope_.get(quickSearchEnabledProvider);
-    if (quickSearchEnabled->state())
+    quickSearch_ = std::make_unique<QuickSearchChannel>(context_.messenger());
+    if (preferences->quickSearchEnabled())
         co_await logFailure(quickSearch_->enable(), QStringLiteral("quick search enable"));
     if (!self)
         co_return;
-    connect(quickSearchEnabled.get(), &QuickSearchEnabledNotifier::changed, this, [this](bool on) {
-        ignoreFailure(on ? quickSearch_->enable() : quickSearch_->disable());
+    connect(preferences, &Preferences::quickSearchEnabledChanged, this, [this, preferences] {
+        ignoreFailure(preferences->quickSearchEnabled() ? quickSearch_->enable() : quickSearch_->disable());
     });
-    auto hotkey = scope_.get(quickSearchHotkeyProvider);
-    connect(hotkey.get(), &HotkeyNotifier::changed, this, [this, notifier = hotkey.get()] {
-        ignoreFailure(quickSearch_->setHotkey(notifier->state()));
+    connect(preferences, &Preferences::quickSearchHotkeyChanged, this, [this, preferences] {
+        ignoreFailure(quickSearch_->setHotkey(preferences->quickSearchHotkey()));
     });
 
     // 5. The destination board chosen last time.
-    auto store = scope_.get(preferencesStoreProvider);
-    auto currentBoard = scope_.get(currentBoardProvider);
-    if (const auto stored = store->getString(PrefKeys::destinationBoardId))
-        currentBoard->set(*stored);
+    EngineState *state = &context_.state();
+    if (const auto stored = preferences->destinationBoardId())
+        state->setCurrentBoard(*stored);
 
     // 6. Every later change is kept and told to the panel.
-    connect(currentBoard.get(), &state::SettableBase::valueChanged, this, [this, store, board = currentBoard.get()] {
-        const auto value = board->value();
+    connect(state, &EngineState::currentBoardChanged, this, [statusBar, preferences, state] {
+        const auto value = state->currentBoard();
         try {
-            if (value)
-                store->setString(PrefKeys::destinationBoardId, *value);
-            else
-                store->remove(PrefKeys::destinationBoardId);
+            preferences->setDestinationBoardId(value);
         } catch (const std::exception &e) {
             Logger::error(tag, QStringLiteral("Could not store the destination board"), QString::fromUtf8(e.what()));
         }
-        ignoreFailure(statusBar_->notifyPanelDestination(value));
+        ignoreFailure(statusBar->notifyPanelDestination(value));
     });
 
     // 7. Each time the user comes back to the app, clips stored elsewhere are merged in.
     appState_ = QGuiApplication::applicationState();
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         if (state == Qt::ApplicationActive && appState_ != Qt::ApplicationActive)
-            startDownloadAndMerge(scope_);
+            startDownloadAndMerge(context_.messenger(), context_.database().clipboardDao());
         appState_ = state;
     });
 

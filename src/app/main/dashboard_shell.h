@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/state/scope.h"
 #include "features/shell/services/quick_search_channel.h"
 
 #include <QCoroTask>
@@ -10,8 +9,8 @@
 
 #include <memory>
 
+class EngineContext;
 class QQuickWindow;
-class StatusBarChannel;
 
 // The dashboard's wiring, done once after the window's first frame: start capture, answer the
 // status bar channel, keep the host's hotkeys in step with the settings, restore the destination
@@ -23,7 +22,7 @@ public:
     static constexpr int resizeSettleMs = 180;
 
     // Waits for the first frame of the window (none: call wire() yourself).
-    DashboardShell(state::Scope &scope, QQuickWindow *window, QObject *parent = nullptr);
+    DashboardShell(EngineContext &context, QQuickWindow *window, QObject *parent = nullptr);
 
     QCoro::Task<> wire();
     bool isWired() const { return wired_; }
@@ -34,9 +33,8 @@ signals:
 private:
     void watchResizing();
 
-    state::Scope &scope_;
+    EngineContext &context_;
     QPointer<QQuickWindow> window_;
-    std::shared_ptr<StatusBarChannel> statusBar_;
     std::unique_ptr<QuickSearchChannel> quickSearch_;
     QTimer resizeTimer_;
     bool wiring_ = false;
