@@ -10,4 +10,12 @@ Engine::Engine(QString name, QQmlEngine *qmlEngine, QQuickWindow *window, QObjec
 {
 }
 
+void Engine::setWindow(QQuickWindow *window)
+{
+    if (window_ || !window)
+        return;
+    window_ = window;
+    emit windowReady(window);
+}
+
 } // namespace bridge

@@ -18,30 +18,26 @@ MainWindow::MainWindow(const AppEntries &entries, QObject *parent) : QObject(par
     main_->window()->setTitle(QStringLiteral("Copyloom"));
     clipboard_ = std::make_unique<ClipboardChannel>(main_->engine().messenger());
 
-    // The panel window: frameless, above other windows, hidden until the panel is announced.
-    auto panelWindow = std::make_unique<QQuickWindow>();
-    panelWindow->setFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool);
-    panelWindow->setColor(Qt::transparent);
-    panelWindow->setTitle(QStringLiteral("Copyloom Panel"));
-    panel_ = std::make_unique<EngineHost>(QStringLiteral("panel"), std::move(panelWindow));
+    releaseResourcesWhenHidden(main_->window());
+
+    // The panel window: frameless, above other windows, made only when the panel is first shown.
+    panel_ = std::make_unique<EngineHost>(QStringLiteral("panel"), [] {
+        auto panelWindow = std::make_unique<QQuickWindow>();
+        panelWindow->setFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool);
+        panelWindow->setColor(Qt::transparent);
+        panelWindow->setTitle(QStringLiteral("Copyloom Panel"));
+        return panelWindow;
+    });
+    panel_->windowMade = [](QQuickWindow *window) { releaseResourcesWhenHidden(window); };
     clipboard_->registerPanelMessenger(panel_->engine().messenger());
     clipboard_->onPasteboardChanged = [this] { refreshPanel(); };
-    // A hidden window gives its scene graph and graphics resources back; showing it rebuilds them.
-    for (QQuickWindow *w : {main_->window(), panel_->window()}) {
-        w->setPersistentSceneGraph(false);
-        w->setPersistentGraphics(false);
-        connect(w, &QWindow::visibleChanged, w, [window = static_cast<QWindow *>(w)](bool visible) {
-            // A window being destroyed is hidden by ~QWindow, when it is no longer a QQuickWindow.
-            if (auto *quick = qobject_cast<QQuickWindow *>(window); quick && !visible)
-                quick->releaseResources();
-        });
-    }
     launchAtLogin_ = std::make_unique<LaunchAtLoginChannel>(main_->engine().messenger());
     screenshotWatcher_ = std::make_unique<ScreenshotWatcherChannel>(main_->engine().messenger(), clipboard_.get());
     cloudSync_ = std::make_unique<CloudSyncChannel>(main_->engine().messenger());
     cloudSync_->registerMessenger(panel_->engine().messenger());
 
-    statusBar_ = std::make_unique<StatusBarController>(panel_->window(), main_->engine().messenger(),
+    // The status bar presents the panel's window, so it is made here, with the tray.
+    statusBar_ = std::make_unique<StatusBarController>(panel_->ensureWindow(), main_->engine().messenger(),
                                                        panel_->engine().messenger());
     statusBar_->onOpenMainWindow = [this] { bringToFront(); };
     clipboard_->onQuickShareTrigger = [this] { statusBar_->showQuickSharePanel(); };
@@ -60,6 +56,23 @@ MainWindow::MainWindow(const AppEntries &entries, QObject *parent) : QObject(par
 }
 
 MainWindow::~MainWindow() = default;
+
+void MainWindow::releaseResourcesWhenHidden(QQuickWindow *window)
+{
+    // A hidden window gives its scene graph and graphics resources back; showing it rebuilds them.
+    window->setPersistentSceneGraph(false);
+    window->setPersistentGraphics(false);
+    connect(window, &QWindow::visibleChanged, window, [w = static_cast<QWindow *>(window)](bool visible) {
+        // A window being destroyed is hidden by ~QWindow, when it is no longer a QQuickWindow.
+        if (auto *quick = qobject_cast<QQuickWindow *>(w); quick && !visible)
+            quick->releaseResources();
+    });
+}
+
+QQuickWindow *MainWindow::panelWindow()
+{
+    return panel_->ensureWindow();
+}
 
 void MainWindow::bringToFront()
 {

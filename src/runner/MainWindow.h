@@ -26,6 +26,9 @@ public:
     bridge::Engine &mainEngine() { return main_->engine(); }
     bridge::Engine &panelEngine() { return panel_->engine(); }
     QQuickWindow *window() const { return main_->window(); }
+    // The panel's window, made on the first call: until the panel is first shown it does not exist.
+    QQuickWindow *panelWindow();
+    bool hasPanelWindow() const { return panel_->window(); }
 
     void bringToFront();
     // Tells both engines to reload their lists (after a headless command changed the data).
@@ -45,6 +48,7 @@ public:
     QuickSearchHost &quickSearch() { return *quickSearch_; }
 
 private:
+    static void releaseResourcesWhenHidden(QQuickWindow *window);
     void refreshPanel();
 
     std::unique_ptr<EngineHost> main_;

@@ -4,6 +4,7 @@
 #include "bridge/wire_names.h"
 #include "core/state/engine_state.h"
 #include "data/local/app_database.h"
+#include "data/local/clip_image_provider.h"
 #include "data/local/clip_lists.h"
 #include "data/local/clipboard_dao.h"
 #include "main/dashboard_shell.h"
@@ -165,6 +166,30 @@ TEST_F(Startup, PanelEntryOpensTheDatabaseButPurgesAndCapturesNothing)
     QTest::qWait(100);
     EXPECT_EQ(activeAndTrashed(path), std::make_pair(1, 1));
     EXPECT_TRUE(panel.hostCalls.isEmpty());
+}
+
+TEST_F(Startup, ThePanelsViewWaitsForItsWindowAndHiddenWindowsLetTheirImagesGo)
+{
+    // The host makes the panel's window only when the panel is first shown.
+    QQmlEngine qml;
+    bridge::Engine engine(QStringLiteral("panel"), &qml, nullptr);
+    startPanelEngine(engine);
+    ASSERT_TRUE(testing_support::waitUntil([&] { return EngineContext::of(engine) != nullptr; }, 10000));
+    QQuickWindow window;
+    QTest::qWait(100);
+    EXPECT_TRUE(window.contentItem()->childItems().isEmpty());
+    engine.setWindow(&window);
+    ASSERT_TRUE(testing_support::waitUntil([&] { return !window.contentItem()->childItems().isEmpty(); }, 10000));
+
+    // Decoded images are dropped when the window hides.
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    auto *images = dynamic_cast<ClipImageProvider *>(qml.imageProvider(ClipImageProvider::id));
+    ASSERT_TRUE(images);
+    images->cache().insert(QStringLiteral("some-clip"), QImage(8, 8, QImage::Format_ARGB32));
+    ASSERT_EQ(images->cache().size(), 1);
+    window.hide();
+    EXPECT_EQ(images->cache().size(), 0);
 }
 
 TEST_F(Startup, AnUnknownRetentionNameKeepsEverything)

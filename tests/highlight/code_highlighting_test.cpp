@@ -1,5 +1,5 @@
 #include "core/highlight/code_highlighter.h"
-#include "core/highlight/code_highlighting.h"
+#include "core/controls/code_highlighting.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>

@@ -2,6 +2,7 @@
 
 #include "bridge/engine.h"
 #include "core/utils/logger.h"
+#include "data/local/clip_image_provider.h"
 #include "data/local/clip_lists.h"
 #include "main/engine_context.h"
 
@@ -48,6 +49,13 @@ void loadRootView(bridge::Engine &engine, EngineContext &context, RootView view)
     fit();
     QObject::connect(window, &QQuickWindow::widthChanged, item, fit);
     QObject::connect(window, &QQuickWindow::heightChanged, item, fit);
+    // A hidden window's decoded images are let go: the app spends most of the day hidden.
+    if (auto *images = dynamic_cast<ClipImageProvider *>(qml->imageProvider(ClipImageProvider::id))) {
+        QObject::connect(window, &QWindow::visibleChanged, item, [images](bool visible) {
+            if (!visible)
+                images->clearCache();
+        });
+    }
     if (view == RootView::dashboard)
         window->setTitle(QStringLiteral("Copyloom"));
 }

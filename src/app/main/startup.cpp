@@ -71,7 +71,13 @@ QCoro::Task<> panelStartup(bridge::Engine &engine)
     co_await analytics->init();
     routeStoreNoticesToSync(context.database(), engine.messenger());
     prepareEngineUi(engine, context, false);
-    loadRootView(engine, context, RootView::panel);
+    // The host makes the panel's window when the panel is first shown; its view is made then.
+    if (engine.window())
+        loadRootView(engine, context, RootView::panel);
+    else
+        QObject::connect(&engine, &bridge::Engine::windowReady, &context,
+                         [&engine, &context] { loadRootView(engine, context, RootView::panel); },
+                         Qt::SingleShotConnection);
 }
 
 } // namespace

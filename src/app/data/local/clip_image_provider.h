@@ -22,6 +22,7 @@ public:
     // Empties the cache (when the application is hidden).
     void clearCache() { cache_->clear(); }
     const DecodedImageCache &cache() const { return *cache_; }
+    DecodedImageCache &cache() { return *cache_; }
 
     // Decodes one file at the requested size (either side 0: follows the other); blurred on request.
     static QImage decode(const QString &path, const QSize &requestedSize, bool blurred);

@@ -1,4 +1,5 @@
 import QtQuick
+import Copyloom.Controls
 
 // Code in its language's colours on the code background: selectable, or cut to `lineLimit`
 // lines with an ellipsis (0: no limit, clipped to the frame).
@@ -9,15 +10,15 @@ Rectangle {
     property string language
     property int lineLimit: 0
     property bool selectable: false
-    property real fontSize: 13
-    property bool dark: false
+    property real fontSize: 13 * Theme.fontScale
+    property bool dark: Theme.dark
     readonly property bool highlighted: highlighting.highlighted
 
     implicitWidth: edit.implicitWidth + 2 * edit.anchors.margins
     implicitHeight: edit.implicitHeight + 2 * edit.anchors.margins
-    color: dark ? "#0F1522" : "#F1F4F9"
+    color: Theme.codeBackground
     border.width: 1
-    border.color: dark ? "#1B2331" : "#EAF0F7"
+    border.color: Theme.border
     radius: 8
     clip: true
 
@@ -37,7 +38,7 @@ Rectangle {
         color: highlighting.defaultColour
         selectionColor: root.dark ? "#2C3850" : "#DDE8FA"
         selectedTextColor: color
-        font.family: "JetBrains Mono"
+        font.family: Theme.monoFontFamily
         font.pixelSize: root.fontSize
 
         CodeHighlighting {

@@ -1,4 +1,4 @@
-#include "core/highlight/code_highlighting.h"
+#include "core/controls/code_highlighting.h"
 
 #include "core/highlight/code_formatter.h"
 #include "core/highlight/code_highlighter.h"
