@@ -10,7 +10,8 @@
 
 namespace {
 
-const QStringList areas = {"Controls", "Dashboard", "Panel", "Settings", "Dialogs"};
+// (The panel's files need its host and view models: tests/panel loads them.)
+const QStringList areas = {"Controls", "Dashboard", "Settings", "Dialogs"};
 
 // What the files with required properties are given besides plain values.
 struct RequiredObjects

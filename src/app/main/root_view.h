@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QVariantMap>
+
 namespace bridge {
 class Engine;
 }
@@ -8,5 +10,5 @@ class EngineContext;
 enum class RootView { dashboard, panel };
 
 // Creates the engine's root view inside the engine's window, handing it what it shows as its
-// initial properties.
-void loadRootView(bridge::Engine &engine, EngineContext &context, RootView view);
+// initial properties (with the given ones).
+void loadRootView(bridge::Engine &engine, EngineContext &context, RootView view, const QVariantMap &extraProperties = {});

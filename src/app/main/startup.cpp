@@ -8,6 +8,11 @@
 #include "features/analytics/analytics_service.h"
 #include "features/settings/preferences.h"
 #include "features/security/security_context.h"
+#include "features/clipboard/services/clipboard_copy_service.h"
+#include "features/clipboard/services/og_service.h"
+#include "features/shell/panel/panel_host.h"
+#include "core/preferences/preference_keys.h"
+#include "core/preferences/preferences_store.h"
 #include "features/shell/services/command_channel.h"
 #include "features/sync/sync_providers.h"
 #include "main/dashboard_shell.h"
@@ -63,6 +68,39 @@ QCoro::Task<> mainStartup(bridge::Engine &engine)
     windowManager.showAndFocus();
 }
 
+// The panel engine's end of the panel channel, with what its screens work with.
+PanelHost *makePanelHost(bridge::Engine &engine, EngineContext &context)
+{
+    auto track = [analytics = &context.analytics()](const QString &event, const QVariantMap &parameters) {
+        analytics->track(event, parameters);
+    };
+    auto copyService = std::make_shared<ClipboardCopyService>(engine.messenger());
+    auto copyItem = [copyService](ClipboardItem item) { return copyService->copyItem(std::move(item)); };
+    PanelHost::Services services{
+        .panel = {.database = &context.database(),
+                  .preferences = &context.store(),
+                  .theme = &context.theme(),
+                  .messenger = engine.messenger(),
+                  .copyItem = copyItem,
+                  .track = track},
+        .quickSearch = {.database = &context.database(),
+                        .theme = &context.theme(),
+                        .messenger = engine.messenger(),
+                        .track = track,
+                        .copyItem = copyItem},
+        .applyTheme = [&context](const QString &mode) { context.preferences().applyThemeModeFromHost(mode); },
+        .downloadAndMerge = [&engine, &context] { startDownloadAndMerge(engine.messenger(), context.database().clipboardDao()); },
+        .releaseCaches = [&context] {
+            QPixmapCache::clear();
+            context.linkPreviews().clearCache();
+        },
+    };
+    auto *host = new PanelHost(std::move(services), engine.messenger(), &context);
+    if (const auto destination = context.store().getString(PrefKeys::destinationBoardId))
+        host->setActiveBoard(*destination);
+    return host;
+}
+
 QCoro::Task<> panelStartup(bridge::Engine &engine)
 {
     applyImageCacheCaps();
@@ -71,13 +109,15 @@ QCoro::Task<> panelStartup(bridge::Engine &engine)
     co_await analytics->init();
     routeStoreNoticesToSync(context.database(), engine.messenger());
     prepareEngineUi(engine, context, false);
+    PanelHost *host = makePanelHost(engine, context);
     // The host makes the panel's window when the panel is first shown; its view is made then.
+    auto load = [&engine, &context, host] {
+        loadRootView(engine, context, RootView::panel, {{QStringLiteral("host"), QVariant::fromValue(host)}});
+    };
     if (engine.window())
-        loadRootView(engine, context, RootView::panel);
+        load();
     else
-        QObject::connect(&engine, &bridge::Engine::windowReady, &context,
-                         [&engine, &context] { loadRootView(engine, context, RootView::panel); },
-                         Qt::SingleShotConnection);
+        QObject::connect(&engine, &bridge::Engine::windowReady, &context, load, Qt::SingleShotConnection);
 }
 
 } // namespace

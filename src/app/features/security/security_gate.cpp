@@ -34,7 +34,7 @@ QCoro::Task<bool> SecurityGate::allowAction(std::optional<ClipboardItem> item, Q
     if (!context_) // no state to ask: protected content stays shut
         co_return false;
     co_return co_await SensitiveGates::requireSensitiveActionAuth(&prompter_, context_->auth(), std::move(item),
-                                                                  std::move(items));
+                                                                  std::move(items), hooks_.value_or(SensitiveGates::DialogHooks{}));
 }
 
 QCoro::Task<SensitiveGates::VaultOpening> SecurityGate::vaultOpening()
@@ -67,8 +67,12 @@ void SecurityGate::toggleReveal(const QString &clipId)
     if (!context_)
         return;
     [](QPointer<SecurityGate> self, QString clipId) -> QCoro::Task<> {
-        co_await SensitiveGates::toggleDashboardSensitiveReveal(&self->prompter_, std::move(clipId),
-                                                                self->context_->auth(), self->context_->revealed());
+        if (self->hooks_)
+            co_await SensitiveGates::togglePanelSensitiveReveal(&self->prompter_, std::move(clipId), self->context_->auth(),
+                                                                self->context_->revealed(), *self->hooks_);
+        else
+            co_await SensitiveGates::toggleDashboardSensitiveReveal(&self->prompter_, std::move(clipId),
+                                                                    self->context_->auth(), self->context_->revealed());
     }(this, clipId);
 }
 

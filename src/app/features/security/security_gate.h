@@ -57,6 +57,10 @@ public:
     Q_INVOKABLE void answerCancelled(int requestId);
     Q_INVOKABLE void answerForgotPin(int requestId);
 
+    // The panel's gate: the hooks run around each dialog (the panel takes and gives back the
+    // keyboard), and a reveal while the PIN state loads is ignored instead of waiting.
+    void setDialogHooks(SensitiveGates::DialogHooks hooks) { hooks_ = std::move(hooks); }
+
     void classBegin() override {}
     void componentComplete() override;
 
@@ -72,4 +76,5 @@ private:
 
     QPointer<SecurityContext> context_;
     AuthPrompter prompter_;
+    std::optional<SensitiveGates::DialogHooks> hooks_;
 };

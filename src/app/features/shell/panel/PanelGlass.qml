@@ -1,0 +1,14 @@
+import QtQuick
+import Copyloom.Controls
+
+// The panel window's glass: translucent where a compositor shows what lies below, the same
+// colours made opaque where none runs.
+Rectangle {
+    property bool opaque: false
+    function solid(c: color): color { return opaque ? Qt.rgba(c.r, c.g, c.b, 1) : c }
+
+    gradient: Gradient {
+        GradientStop { position: 0; color: solid(Theme.glassBackgroundTop) }
+        GradientStop { position: 1; color: solid(Theme.glassBackgroundBottom) }
+    }
+}

@@ -1,0 +1,72 @@
+import QtQuick
+import Copyloom.Controls
+import Copyloom.Panel
+
+// The highlighted result in full: kind, title, then the picture, the colour or the text.
+Rectangle {
+    id: root
+    required property QuickSearchViewModel viewModel
+    readonly property var shown: viewModel.focusedClip
+    readonly property bool has: shown.id !== undefined
+
+    radius: 16
+    color: Theme.glassFill
+    border.width: 1
+    border.color: Theme.glassBorder
+    clip: true
+    Accessible.role: Accessible.Pane
+    Accessible.name: "Preview"
+
+    Column {
+        anchors { fill: parent; margins: 16 }
+        spacing: 8
+        visible: root.has
+        Text {
+            text: root.has ? root.shown.kindLabel.toUpperCase() : ""
+            font.pixelSize: 11
+            font.weight: Font.DemiBold
+            font.letterSpacing: 0.6
+            color: root.has ? root.shown.accent : Theme.glassTextMuted
+        }
+        Text {
+            width: parent.width
+            text: root.has ? root.shown.title : ""
+            elide: Text.ElideRight
+            font.pixelSize: 15
+            font.weight: Font.DemiBold
+            color: Theme.glassTextPrimary
+        }
+        Image {
+            visible: root.has && (root.shown.type === "image" || root.shown.type === "screenshot")
+            width: parent.width
+            height: Math.min(260, parent.height - 60)
+            fillMode: Image.PreserveAspectFit
+            asynchronous: true
+            source: visible ? "image://clip/" + root.shown.id : ""
+            Accessible.ignored: true
+        }
+        Rectangle {
+            visible: root.has && root.shown.type === "colorCode"
+            width: 120; height: 80; radius: 12
+            color: root.has && root.shown.colorHex ? root.shown.colorHex : "transparent"
+            border.width: 1
+            border.color: Theme.glassBorder
+        }
+        TextEdit {
+            visible: root.has && root.shown.type !== "image" && root.shown.type !== "screenshot"
+            width: parent.width
+            height: Math.min(implicitHeight, parent.height - 60)
+            readOnly: true
+            selectByMouse: true
+            wrapMode: TextEdit.Wrap
+            clip: true
+            textFormat: TextEdit.PlainText
+            text: root.has ? (root.shown.textContent ?? root.shown.title) : ""
+            font.family: root.has && root.shown.type === "codeSnippet" ? Theme.monoFontFamily : Qt.application.font.family
+            font.pixelSize: 13
+            color: Theme.glassTextPrimary
+            Accessible.role: Accessible.StaticText
+            Accessible.name: "Preview text"
+        }
+    }
+}
