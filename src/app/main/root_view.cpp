@@ -19,7 +19,7 @@ void loadRootView(bridge::Engine &engine, EngineContext &context, RootView view,
         return;
     const QUrl url(view == RootView::dashboard ? QStringLiteral("qrc:/qt/qml/Copyloom/Dashboard/CopyloomApp.qml")
                                                : QStringLiteral("qrc:/qt/qml/Copyloom/Panel/PanelApp.qml"));
-    QVariantMap properties = initialProperties;
+    QVariantMap properties = extraProperties;
     if (view == RootView::dashboard) {
         // The newest clips and those hidden behind the PIN, kept by the engine's context.
         const std::pair<const char *, ClipListModel *> lists[] = {{"clips", context.lists().allItems()},
