@@ -63,6 +63,9 @@ TEST_F(QuickSearchTest, EnterRightAfterTypingPastesTheFirstResultAndMarksIt)
     add("apple tart", ClipboardItemType::plainText, std::nullopt, false, 5);
     model->setText("apple");
     model->submitFocused(); // no arrow key, no wait for the debounce
+    // The host closes the overlay at once, and the overlay's state goes with it.
+    ASSERT_TRUE(testing_support::waitUntil([&] { return quickSearch.methods().contains("dismissQuickSearch"); }));
+    model.reset();
     ASSERT_TRUE(testing_support::waitUntil([&] { return quickSearch.methods().contains("pasteText"); }));
     EXPECT_EQ(requests(), QStringList({"checkAccessibility", "dismissQuickSearch", "pasteText"}))
         << "the overlay closes before the paste";

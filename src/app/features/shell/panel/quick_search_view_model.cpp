@@ -209,8 +209,12 @@ QCoro::Task<bool> QuickSearchViewModel::paste(ClipboardItem clip)
         if (messenger)
             bridge::MethodChannel(messenger, bridge::Messenger::Side::App, QStringLiteral("com.snipwell/clipboard"))
                 .invokeMethod(QStringLiteral("playSound"), QStringLiteral("paste"));
-        if (database)
-            database->clipboardDao().markQuickSearchPasted(clip.id);
+        try {
+            if (database)
+                database->clipboardDao().markQuickSearchPasted(clip.id);
+        } catch (const std::exception &e) {
+            Logger::error(tag, QStringLiteral("Could not mark the clip as pasted"), QString::fromUtf8(e.what()));
+        }
     }
     co_return pasted;
 }
