@@ -1,5 +1,6 @@
 #include "PanelDragChannel.h"
 
+#include "bridge/wire_names.h"
 #include "platform/PngEncoding.h"
 
 #include <QDrag>
@@ -19,7 +20,7 @@
 using bridge::MethodResult;
 
 PanelDragChannel::PanelDragChannel(QWindow *panel, bridge::Messenger *panelMessenger, QObject *parent)
-    : QObject(parent), panel_(panel), channel_(panelMessenger, bridge::Messenger::Side::Host, QStringLiteral("com.snipwell/paneldrag"))
+    : QObject(parent), panel_(panel), channel_(panelMessenger, bridge::Messenger::Side::Host, bridge::Channels::paneldrag)
 {
     channel_.setMethodCallHandler([this](const bridge::MethodCall &call, const bridge::MethodChannel::Responder &respond) {
         const auto text = call.arguments[QStringLiteral("text")].toString();

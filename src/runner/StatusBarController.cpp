@@ -1,6 +1,7 @@
 #include "StatusBarController.h"
 
 #include "PanelDragChannel.h"
+#include "bridge/wire_names.h"
 #include "platform/NativeLog.h"
 #include "platform/x11/PasteHelper.h"
 #include "platform/x11/X11Connection.h"
@@ -35,8 +36,6 @@ static void initTrayResources()
 
 namespace {
 
-const QString statusBarChannelName = QStringLiteral("com.snipwell/statusbar");
-const QString panelChannelName = QStringLiteral("com.snipwell/panel");
 constexpr int surfaceCornerRadius = 28;
 // The overlay fades in this long after it was framed, once the panel engine has drawn it.
 constexpr int overlayRevealDelayMs = 80;
@@ -64,8 +63,8 @@ StatusBarController::StatusBarController(QQuickWindow *panel, bridge::Messenger 
                                          bridge::Messenger *panelMessenger, QObject *parent)
     : QObject(parent),
       panel_(panel),
-      statusBarChannel_(mainMessenger, bridge::Messenger::Side::Host, statusBarChannelName),
-      panelChannel_(panelMessenger, bridge::Messenger::Side::Host, panelChannelName),
+      statusBarChannel_(mainMessenger, bridge::Messenger::Side::Host, bridge::Channels::statusbar),
+      panelChannel_(panelMessenger, bridge::Messenger::Side::Host, bridge::Channels::panel),
       pointerMonitor_(new X11PointerMonitor(this)),
       slide_(new QPropertyAnimation(panel, "x", this)),
       drag_(new PanelDragChannel(panel, panelMessenger, this))

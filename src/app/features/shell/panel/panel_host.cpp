@@ -1,5 +1,6 @@
 #include "features/shell/panel/panel_host.h"
 
+#include "bridge/wire_names.h"
 #include "data/local/app_database.h"
 #include "data/local/clip_display.h"
 #include "data/local/clipboard_dao.h"
@@ -9,7 +10,7 @@
 using bridge::MethodResult;
 
 PanelHost::PanelHost(Services services, bridge::Messenger *messenger, QObject *parent)
-    : QObject(parent), services_(std::move(services)), channel_(messenger, bridge::Messenger::Side::App, QStringLiteral("com.snipwell/panel"))
+    : QObject(parent), services_(std::move(services)), channel_(messenger, bridge::Messenger::Side::App, bridge::Channels::panel)
 {
     channel_.setMethodCallHandler([this](const bridge::MethodCall &call, const bridge::MethodChannel::Responder &respond) {
         respond(handle(call));
@@ -122,7 +123,7 @@ void PanelHost::closeQuickShare()
 {
     quickShareVisible_ = false;
     emit presentationChanged();
-    bridge::MethodChannel(channel_.messenger(), bridge::Messenger::Side::App, QStringLiteral("com.snipwell/panel"))
+    bridge::MethodChannel(channel_.messenger(), bridge::Messenger::Side::App, bridge::Channels::panel)
         .invokeMethod(QStringLiteral("hidePanel"));
 }
 

@@ -1,5 +1,6 @@
 #include "features/shell/panel/panel_view_model.h"
 
+#include "bridge/wire_names.h"
 #include "bridge/method_channel.h"
 #include "core/controls/hotkey_labels.h"
 #include "core/preferences/preference_keys.h"
@@ -401,7 +402,7 @@ void PanelViewModel::callHost(const QString &channel, const QString &method, con
     if (!services_.messenger)
         return;
     // Fire and forget: the panel never waits on these.
-    bridge::MethodChannel(services_.messenger, bridge::Messenger::Side::App, QStringLiteral("com.snipwell/") + channel)
+    bridge::MethodChannel(services_.messenger, bridge::Messenger::Side::App, bridge::Channels::prefix + channel)
         .invokeMethod(method, bridge::Value::fromVariant(argument));
 }
 

@@ -1,5 +1,6 @@
 #include "features/shell/panel/quick_search_view_model.h"
 
+#include "bridge/wire_names.h"
 #include "bridge/method_channel.h"
 #include "core/controls/clip_kinds.h"
 #include "core/utils/logger.h"
@@ -207,7 +208,7 @@ QCoro::Task<bool> QuickSearchViewModel::paste(ClipboardItem clip)
     }
     if (pasted) {
         if (messenger)
-            bridge::MethodChannel(messenger, bridge::Messenger::Side::App, QStringLiteral("com.snipwell/clipboard"))
+            bridge::MethodChannel(messenger, bridge::Messenger::Side::App, bridge::Channels::clipboard)
                 .invokeMethod(QStringLiteral("playSound"), QStringLiteral("paste"));
         try {
             if (database)
@@ -234,7 +235,7 @@ void QuickSearchViewModel::dismiss()
 {
     debounce_.stop();
     if (services_.messenger)
-        bridge::MethodChannel(services_.messenger, bridge::Messenger::Side::App, QStringLiteral("com.snipwell/quicksearch"))
+        bridge::MethodChannel(services_.messenger, bridge::Messenger::Side::App, bridge::Channels::quicksearch)
             .invokeMethod(QStringLiteral("dismissQuickSearch"));
 }
 
@@ -258,7 +259,7 @@ void QuickSearchViewModel::updateSurface()
     surface_ = size;
     emit surfaceChanged();
     if (services_.messenger) {
-        bridge::MethodChannel(services_.messenger, bridge::Messenger::Side::App, QStringLiteral("com.snipwell/quicksearch"))
+        bridge::MethodChannel(services_.messenger, bridge::Messenger::Side::App, bridge::Channels::quicksearch)
             .invokeMethod(QStringLiteral("updateOverlaySurface"),
                           bridge::ValueMap{{"width", double(size.width())}, {"height", double(size.height())}, {"top", surfaceTop}});
     }
@@ -267,7 +268,7 @@ void QuickSearchViewModel::updateSurface()
 void QuickSearchViewModel::openAccessibilitySettings()
 {
     if (services_.messenger)
-        bridge::MethodChannel(services_.messenger, bridge::Messenger::Side::App, QStringLiteral("com.snipwell/quicksearch"))
+        bridge::MethodChannel(services_.messenger, bridge::Messenger::Side::App, bridge::Channels::quicksearch)
             .invokeMethod(QStringLiteral("openAccessibilitySettings"));
 }
 
