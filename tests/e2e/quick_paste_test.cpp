@@ -75,15 +75,24 @@ TEST(QuickPaste, TheHotkeyOpensQuickPasteAndEnterPastesTheTypedClipIntoTheFocuse
     // Whether the clip's pasted mark reaches the database file is checked by the test below.
 }
 
-// Known fault: the panel engine marks the pasted clip on its own connection (one row changed), yet
-// the database file shows no mark afterwards. Enable when found.
+// Known fault: when the clipboard held a copy before the paste, the pasted mark the panel engine
+// writes (one row changed on its connection) is gone from the database file afterwards; with an
+// empty clipboard it stays. Enable when found.
 TEST(QuickPaste, DISABLED_AClipPastedThroughQuickPasteIsMarkedAsPasted)
 {
     AppProcess app;
     ASSERT_EQ(app.run({"config", "set", "pref_quick_search_enabled", "true"}).exitCode, 0);
     ASSERT_EQ(app.run({"add", "alpha release notes"}).exitCode, 0);
     app.start();
-    ASSERT_TRUE(waitUntil([&] { return app.log().contains("QuickSearch: registered hotkey"); }, 20000));
+    ASSERT_TRUE(waitUntil([&] { return app.log().contains("Monitoring started"); }, 20000));
+    ASSERT_TRUE(waitUntil([&] { return app.log().contains("QuickSearch: registered hotkey"); }, 5000));
+    // With the clipboard empty before the paste the mark stays; with a copy on it, it is lost.
+    QProcess xclip;
+    xclip.start("xclip", {"-selection", "clipboard", "-in"});
+    xclip.write("copied before");
+    xclip.closeWriteChannel();
+    xclip.waitForFinished(5000);
+    ASSERT_TRUE(waitUntil([&] { return !clipWithText(app, "copied before").isEmpty(); }, 5000));
     PasteTarget editor("editor", "Editor");
     ASSERT_TRUE(editor.activate());
     ASSERT_TRUE(xdotool({"key", "super+shift+v"}));
@@ -92,5 +101,5 @@ TEST(QuickPaste, DISABLED_AClipPastedThroughQuickPasteIsMarkedAsPasted)
     ASSERT_TRUE(xdotool({"type", "--delay", "30", "alpha"}));
     ASSERT_TRUE(xdotool({"key", "Return"}));
     ASSERT_TRUE(waitUntil([&] { return editor.pastes().size() == 1; }, 5000));
-    EXPECT_TRUE(waitUntil([&] { return clipWithText(app, "alpha release notes")["lastPastedAt"].isDouble(); }, 5000));
+    EXPECT_TRUE(waitUntil([&] { return clipWithText(app, "alpha release notes")["lastPastedAt"].isDouble(); }, 5000)) << app.log().toStdString();
 }
