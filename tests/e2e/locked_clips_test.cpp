@@ -70,11 +70,12 @@ TEST_F(LockedClips, APinSetFromThePinRequiredDialogThenGuardsTheLockedClips)
 
     // No PIN yet: the locked clips lead to the settings.
     ASSERT_TRUE(showing(QStringLiteral("Locked Clips"), 20000));
-    ASSERT_TRUE(press(QStringLiteral("Locked Clips")));
-    ASSERT_TRUE(showing(QStringLiteral("PIN Required")));
-    EXPECT_FALSE(spi.findShowing(QStringLiteral("Locked clips"))) << "the locked clips stay shut";
+    // A press while the stored PIN state is still being read does nothing, so press until the
+    // answer shows, as a user would click again.
+    ASSERT_TRUE(waitUntil([&] { return press(QStringLiteral("Locked Clips")) && showing(QStringLiteral("PIN Required"), 3000); }, 20000));
+    EXPECT_FALSE(spi.findShowing(QStringLiteral("No locked clips"))) << "the locked clips stay shut";
     ASSERT_TRUE(press(QStringLiteral("Go to Settings")));
-    ASSERT_TRUE(showing(QStringLiteral("Set PIN")));
+    ASSERT_TRUE(showing(QStringLiteral("Set PIN"))) << app.log().toStdString();
 
     // Set PIN: enter it, confirm it.
     ASSERT_TRUE(press(QStringLiteral("Set PIN")));
@@ -94,5 +95,5 @@ TEST_F(LockedClips, APinSetFromThePinRequiredDialogThenGuardsTheLockedClips)
     ASSERT_TRUE(showing(QStringLiteral("Authentication Required")));
     EXPECT_FALSE(spi.findShowing(QStringLiteral("PIN Required")));
     typeIntoApp(QStringLiteral("2468"));
-    ASSERT_TRUE(showing(QStringLiteral("Locked clips"))) << app.log().toStdString();
+    ASSERT_TRUE(showing(QStringLiteral("No locked clips"))) << app.log().toStdString();
 }

@@ -1,12 +1,14 @@
-#include "data/local/clip_list_model.h"
+#include "data/local/app_database.h"
 #include "data/local/live_query.h"
 #include "features/security/pin_entry.h"
 #include "features/security/pin_reset_flow.h"
 #include "features/security/security_gate.h"
+#include "features/shell/dashboard/dashboard_view_model.h"
 #include "qml_fixture.h"
 
 #include <QDir>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -16,27 +18,37 @@ const QStringList areas = {"Controls", "Dashboard", "Settings", "Dialogs"};
 // What the files with required properties are given besides plain values.
 struct RequiredObjects
 {
-    explicit RequiredObjects(QObject *clipList) : clips(clipList) {}
-    QObject *clips;
     PinEntry pinEntry;
     PinResetFlow resetFlow;
     SecurityGate gate;
 };
 
 // Files with required properties get these; every other file loads with none.
-QVariantMap requiredProperties(const QString &file, RequiredObjects &objects)
+QVariantMap requiredProperties(const QString &file, QObject *viewModel, RequiredObjects &objects)
 {
-    static const QMap<QString, QVariantMap> table = {
+    const QVariant page = QVariant::fromValue(viewModel);
+    const QVariantMap clip{{"viewModel", page}, {"clipId", "c1"}, {"type", "plainText"}, {"textContent", "hello"}, {"kindLabel", "Text"},
+                           {"kindIcon", "text"}, {"accent", QColor(Qt::blue)}, {"title", "hello"}, {"body", QVariant()},
+                           {"maskedTitle", "hello"}, {"sensitive", false}, {"sourceLine", ""}, {"age", "1m ago"},
+                           {"isPinned", false}, {"expiryLabel", ""}, {"expiryUrgent", false}, {"colorHex", QVariant()},
+                           {"ogTitle", QVariant()}, {"ogDescription", QVariant()}};
+    const QVariantMap board{{"viewModel", page}, {"boardId", "b1"}, {"name", "Work"}, {"deletedAt", QDateTime::currentDateTime()}};
+    static const QStringList pageOnly{"CopyloomApp.qml",      "DashboardContentHeader.qml", "DashboardFilterTabs.qml",
+                                      "DashboardPausedBanner.qml", "DashboardSidebar.qml", "DashboardTopBar.qml",
+                                      "EmptyState.qml",       "RenameBoardDialog.qml"};
+    if (pageOnly.contains(file))
+        return {{"viewModel", page}};
+    const QMap<QString, QVariantMap> table = {
         {"LmIcon.qml", {{"name", "copy"}}},
         {"LmKeycap.qml", {{"label", "Ctrl"}}},
         {"LmStatusBadge.qml", {{"label", "All Clips"}}},
-        {"ClipRow.qml",
-         {{"index", 0}, {"kindLabel", "Text"}, {"kindIcon", "text"}, {"accent", QColor(Qt::blue)}, {"title", "hello"},
-          {"body", QVariant()}, {"maskedTitle", "hello"}, {"sensitive", false}, {"sourceLine", ""}, {"age", "1m ago"},
-          {"isPinned", false}, {"model", QVariantMap{{"id", "clip-1"}}}}},
+        {"BoardRow.qml", {{"boardId", "b1"}, {"boardName", "Work"}, {"active", true}, {"selected", false}, {"count", 2}}},
+        {"ClipActions.qml", {{"viewModel", page}, {"clipId", "c1"}, {"pinned", false}, {"sensitive", true}}},
+        {"ClipDelegate.qml", clip},
+        {"DashboardClipCard.qml", clip},
+        {"DashboardListRow.qml", clip},
+        {"TrashedBoardRow.qml", board},
     };
-    if (file == QLatin1String("CopyloomApp.qml"))
-        return {{"clips", QVariant::fromValue(objects.clips)}};
     if (file == QLatin1String("PinBoxRow.qml"))
         return {{"entry", QVariant::fromValue(&objects.pinEntry)}};
     if (file == QLatin1String("OwnerPasswordDialog.qml"))
@@ -54,8 +66,12 @@ class QmlModulesTest : public QmlFixture
 
 TEST_F(QmlModulesTest, EveryFileOfEveryModuleLoadsWithoutWarnings)
 {
-    ClipListModel clips;
-    RequiredObjects objects(&clips);
+    QTemporaryDir dir;
+    AppDatabase database(dir.filePath(QStringLiteral("test.sqlite")));
+    DashboardViewModel::Services services;
+    services.database = &database;
+    DashboardViewModel page(services);
+    RequiredObjects objects;
     int loaded = 0;
     for (const QString &area : areas) {
         const QDir folder(QStringLiteral(":/qt/qml/Copyloom/") + area);
@@ -63,11 +79,13 @@ TEST_F(QmlModulesTest, EveryFileOfEveryModuleLoadsWithoutWarnings)
         EXPECT_FALSE(files.isEmpty()) << area.toStdString() << " has no QML files in the resources";
         for (const QString &file : files) {
             SCOPED_TRACE(file.toStdString());
-            EXPECT_TRUE(load(area + QLatin1Char('/') + file, requiredProperties(file, objects)));
+            EXPECT_TRUE(load(area + QLatin1Char('/') + file, requiredProperties(file, &page, objects)));
             QCoreApplication::processEvents();
             ++loaded;
         }
     }
+    delete root; // before the page it shows
+    root = nullptr;
     EXPECT_GE(loaded, 15);
 }
 

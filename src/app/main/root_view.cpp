@@ -4,12 +4,88 @@
 #include "core/utils/logger.h"
 #include "data/local/clip_image_provider.h"
 #include "data/local/clip_lists.h"
+#include "features/clipboard/services/clipboard_copy_service.h"
+#include "features/security/security_gate.h"
+#include "features/shell/dashboard/dashboard_view_model.h"
+#include "features/shell/services/status_bar_channel.h"
 #include "main/engine_context.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+
+namespace {
+
+QCoro::Task<> ignoreFailure(QCoro::Task<> call)
+{
+    try {
+        co_await std::move(call);
+    } catch (...) {
+    }
+}
+
+// The dashboard's page over the engine's stores and host channels.
+DashboardViewModel *makeDashboardViewModel(bridge::Engine &engine, EngineContext &context, QObject *parent)
+{
+    QPointer<EngineContext> contextRef(&context);
+    auto copyService = std::make_shared<ClipboardCopyService>(engine.messenger());
+    ClipLists &lists = context.lists();
+    DashboardViewModel::Services services{
+        .database = &context.database(),
+        .boards = lists.boards(),
+        .trashedBoards = lists.trashedBoards(),
+        .boardCounts = lists.boardCounts(),
+        .todayCount = lists.todayCount(),
+        .state = &context.state(),
+        .preferences = &context.preferences(),
+        .theme = &context.theme(),
+        .pageSize = lists.pageLimit(),
+        // The status bar channel is read when first needed: reading it registers its handler,
+        // which the shell does once capture has started.
+        .notifyPanel =
+            [contextRef] {
+                if (contextRef)
+                    ignoreFailure(contextRef->statusBar().refreshPanel());
+            },
+        .toggleCapture =
+            [contextRef] {
+                if (!contextRef)
+                    return;
+                [](QPointer<StatusBarChannel> channel) -> QCoro::Task<> {
+                    try {
+                        co_await channel->toggle();
+                    } catch (const std::exception &e) {
+                        Logger::error(QStringLiteral("Dashboard"), QStringLiteral("Pause toggle failed"),
+                                      QString::fromUtf8(e.what()));
+                    }
+                }(&contextRef->statusBar());
+            },
+        .copyItem = [copyService](ClipboardItem item) { return copyService->copyItem(std::move(item)); },
+    };
+    return new DashboardViewModel(std::move(services), parent);
+}
+
+QCoro::Task<bool> refused()
+{
+    co_return false;
+}
+
+// The page's PIN gates go through the security gate its view made.
+void useSecurityGate(DashboardViewModel *viewModel, SecurityGate *gate)
+{
+    QPointer<SecurityGate> gateRef(gate);
+    viewModel->setVaultGate([gateRef]() -> QCoro::Task<SensitiveGates::VaultOpening> {
+        if (!gateRef)
+            return []() -> QCoro::Task<SensitiveGates::VaultOpening> { co_return SensitiveGates::VaultOpening::nothing; }();
+        return gateRef->vaultOpening();
+    });
+    viewModel->setSensitiveActionGate([gateRef](QList<ClipboardItem> items) -> QCoro::Task<bool> {
+        return gateRef ? gateRef->allowAction(std::nullopt, std::move(items)) : refused();
+    });
+}
+
+} // namespace
 
 void loadRootView(bridge::Engine &engine, EngineContext &context, RootView view, const QVariantMap &extraProperties)
 {
@@ -20,18 +96,19 @@ void loadRootView(bridge::Engine &engine, EngineContext &context, RootView view,
     const QUrl url(view == RootView::dashboard ? QStringLiteral("qrc:/qt/qml/Copyloom/Dashboard/CopyloomApp.qml")
                                                : QStringLiteral("qrc:/qt/qml/Copyloom/Panel/PanelApp.qml"));
     QVariantMap properties = extraProperties;
+    DashboardViewModel *viewModel = nullptr;
     if (view == RootView::dashboard) {
-        // The newest clips and those hidden behind the PIN, kept by the engine's context.
-        const std::pair<const char *, ClipListModel *> lists[] = {{"clips", context.lists().allItems()},
-                                                                  {"lockedClips", context.lists().hiddenItems()}};
-        for (const auto &[name, list] : lists) {
-            list->setTheme(&context.theme());
-            QQmlEngine::setObjectOwnership(list, QQmlEngine::CppOwnership);
-            properties.insert(QString::fromLatin1(name), QVariant::fromValue(list));
-        }
+        viewModel = makeDashboardViewModel(engine, context, window);
+        properties.insert(QStringLiteral("viewModel"), QVariant::fromValue(viewModel));
     }
     QQmlComponent component(qml, url);
     QObject *root = component.isReady() ? component.createWithInitialProperties(properties) : nullptr;
+    if (viewModel && root) {
+        if (auto *gate = root->findChild<SecurityGate *>(QStringLiteral("securityGate")))
+            useSecurityGate(viewModel, gate);
+        else
+            Logger::error(QStringLiteral("Main"), QStringLiteral("dashboard without a security gate"));
+    }
     auto *item = qobject_cast<QQuickItem *>(root);
     if (!item) {
         Logger::error(QStringLiteral("Main"), QStringLiteral("root view failed"), component.errorString());

@@ -20,5 +20,5 @@ void BoardListModel::reload()
 
 QHash<int, QByteArray> BoardListModel::roleNames() const
 {
-    return {{IdRole, "id"}, {NameRole, "name"}, {CreatedAtRole, "createdAt"}, {DeletedAtRole, "deletedAt"}};
+    return {{KeyRole, "boardId"}, {IdRole, "id"}, {NameRole, "name"}, {CreatedAtRole, "createdAt"}, {DeletedAtRole, "deletedAt"}};
 }

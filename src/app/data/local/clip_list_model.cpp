@@ -118,7 +118,7 @@ void ClipListModel::reload()
 
 QHash<int, QByteArray> ClipListModel::roleNames() const
 {
-    QHash<int, QByteArray> names;
+    QHash<int, QByteArray> names{{KeyRole, "clipId"}};
     for (const auto &column : clipColumns)
         names.insert(fieldRole(column.member), column.member);
     names.insert(TypeIndexRole, "typeIndex");

@@ -259,10 +259,9 @@ QList<ClipboardItem> ClipboardDao::getItemsByIds(const QStringList &ids)
     return result;
 }
 
-QList<ClipboardItem> ClipboardDao::getItemsForBulkSelection(const BulkSelectionFilter &f)
+QString ClipboardDao::filterCondition(const BulkSelectionFilter &f, std::vector<SqlValue> &values, bool useIndex)
 {
     QStringList where{f.trashed ? QStringLiteral("deleted_at IS NOT NULL") : QStringLiteral("deleted_at IS NULL")};
-    std::vector<SqlValue> values;
     if (!f.types.isEmpty()) {
         const QStringList names = typeNames(f.types);
         where.append(QStringLiteral("type IN (%1)").arg(placeholders(names.size())));
@@ -294,11 +293,30 @@ QList<ClipboardItem> ClipboardDao::getItemsForBulkSelection(const BulkSelectionF
         const int patternIndex = int(values.size()) + 1;
         where.append(QString(searchColumnsMatch).replace(QStringLiteral("?1"), QStringLiteral("?%1").arg(patternIndex)));
         values.emplace_back(likePattern(query));
+        // The trigram index narrows the rows the pattern is tried on; the pattern alone decides.
+        const QString trigrams = trigramQuery(query);
+        if (useIndex && !trigrams.isEmpty() && database_.hasSearchIndex()) {
+            where.append(QStringLiteral("rowid IN (SELECT rowid FROM clip_search WHERE clip_search MATCH ?)"));
+            values.emplace_back(trigrams);
+        }
     }
+    return where.join(QStringLiteral(" AND "));
+}
+
+QList<ClipboardItem> ClipboardDao::getItemsForBulkSelection(const BulkSelectionFilter &f)
+{
+    std::vector<SqlValue> values;
+    const QString where = filterCondition(f, values, false);
     return selectClips(database_.connection(),
-                       QStringLiteral("SELECT * FROM clipboard_items_table WHERE %1 ORDER BY captured_at DESC")
-                           .arg(where.join(QStringLiteral(" AND "))),
+                       QStringLiteral("SELECT * FROM clipboard_items_table WHERE %1 ORDER BY captured_at DESC").arg(where),
                        values);
+}
+
+ClipboardDao::ItemsQuery ClipboardDao::watchItemsMatching(const BulkSelectionFilter &filter, int limit)
+{
+    std::vector<SqlValue> values;
+    const QString where = filterCondition(filter, values, true);
+    return watchItems(where, limit, std::move(values), filter.trashed ? "deleted_at" : "captured_at");
 }
 
 QSet<QString> ClipboardDao::getAllIds()

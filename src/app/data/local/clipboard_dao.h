@@ -12,7 +12,8 @@
 
 class AppDatabase;
 
-// Filters of a bulk selection; all given ones apply together.
+// Which clips a list or a bulk selection holds; all given filters apply together. The query
+// matches as searchItems does.
 struct BulkSelectionFilter
 {
     bool trashed = false;
@@ -47,6 +48,8 @@ public:
     ItemsQuery watchVaultItems(int limit);
     ItemsQuery watchHiddenItems(int limit);
     ItemsQuery watchTrashedItems(int limit);
+    // The newest clips that pass the filter (trashed ones by their time of deletion).
+    ItemsQuery watchItemsMatching(const BulkSelectionFilter &filter, int limit);
     // Active clips that are neither in the vault nor of a sensitive kind: quick search pastes
     // without asking for the PIN.
     ItemsQuery watchLatestCopiedForQuickSearch();
@@ -110,6 +113,9 @@ private:
                           const char *order = "captured_at");
     QList<ClipboardItem> search(const QString &from, const QString &condition, const QString &query,
                                 const QList<ClipboardItemType> &excludeTypes, const QString &candidates = {});
+    // The WHERE condition of a filter; its values are appended. useIndex narrows a query's
+    // candidates through the trigram index.
+    QString filterCondition(const BulkSelectionFilter &filter, std::vector<SqlValue> &values, bool useIndex);
     void setVault(const QString &id, bool vaulted);
     QList<ClipboardItem> searchActive(const QString &condition, const QString &query,
                                       const QList<ClipboardItemType> &excludeTypes);

@@ -19,6 +19,8 @@ int KeyedListModel::rowCount(const QModelIndex &parent) const
 
 QVariant KeyedListModel::data(const QModelIndex &index, int role) const
 {
+    if (role == KeyRole && index.isValid() && index.row() < count())
+        return keys_[index.row()];
     const int column = role - Qt::UserRole - 1;
     if (!index.isValid() || index.row() >= count() || column < 0 || column >= rows_[index.row()].size())
         return {};

@@ -17,6 +17,9 @@ class KeyedListModel : public QAbstractListModel
     Q_PROPERTY(int count READ count NOTIFY countChanged)
 public:
     using Row = QList<QVariant>; // one value per role, in role order
+    // The row's key. Subclasses name it in their roles ("clipId", "boardId") so a delegate can
+    // take it as a required property: QML does not allow a property called "id".
+    static constexpr int KeyRole = Qt::UserRole;
 
     explicit KeyedListModel(QObject *parent = nullptr);
     ~KeyedListModel() override;

@@ -18,6 +18,10 @@ Item {
     function startPinReset() {
         resetComponent.createObject(root)
     }
+    // The "PIN Required" dialog, for screens whose view model runs the gate itself.
+    function showPinRequired() {
+        pinRequiredComponent.createObject(root)
+    }
 
     Connections {
         target: root.gate
@@ -25,7 +29,7 @@ Item {
             authComponent.createObject(root, { requestId: requestId })
         }
         function onPinRequired() {
-            pinRequiredComponent.createObject(root)
+            root.showPinRequired()
         }
         function onPinResetRequested() {
             root.startPinReset()

@@ -1,0 +1,179 @@
+import QtQuick
+import Copyloom.Controls
+import Copyloom.Dashboard
+
+// One clip as a card of the grid: kind, actions on hover, a body that depends on the kind, and
+// the source and age (the expiry in Trash) at the foot. Sensitive clips show masked.
+ClipDelegate {
+    id: card
+    readonly property string kind: type
+    readonly property bool isImage: kind === "image" || kind === "screenshot"
+    readonly property string maskLabel: {
+        if (kind === "password") return "Password"
+        if (kind === "creditCard") return "Payment Card"
+        if (kind === "sensitiveData") return "API Key"
+        return "Locked Clip"
+    }
+
+    radius: 14
+    color: hover.hovered ? Theme.cardHover : Theme.surface
+    border.width: 1
+    border.color: hover.hovered ? Theme.cardHoverBorder : Theme.border
+    clip: true
+    Accessible.role: Accessible.ListItem
+    Accessible.name: (masked ? maskLabel : kindLabel) + ": " + shownTitle
+
+    HoverHandler { id: hover }
+
+    Item {
+        id: header
+        anchors { left: parent.left; right: parent.right; top: parent.top; margins: 14 }
+        height: 26
+        Rectangle {
+            id: tile
+            width: 24; height: 24; radius: 7
+            anchors.verticalCenter: parent.verticalCenter
+            color: card.tileFill
+            LmIcon { anchors.centerIn: parent; name: card.masked ? "lock" : card.kindIcon; color: card.accent; size: 13 }
+        }
+        Text {
+            anchors { left: tile.right; leftMargin: 8; right: actions.visible ? actions.left : parent.right; verticalCenter: parent.verticalCenter }
+            text: (card.masked ? card.maskLabel : card.kind === "link" ? "Link" : card.kindLabel).toUpperCase()
+                  + (card.isPinned ? "  ·  PINNED" : "")
+            elide: Text.ElideRight
+            font.pixelSize: 11
+            font.weight: Font.DemiBold
+            font.letterSpacing: 0.6
+            color: card.accent
+        }
+        ClipActions {
+            id: actions
+            anchors { right: parent.right; verticalCenter: parent.verticalCenter }
+            visible: hover.hovered
+            viewModel: card.viewModel
+            clipId: card.clipId
+            pinned: card.isPinned
+            sensitive: card.sensitive
+            revealed: card.revealed
+            onRevealToggled: card.revealToggled()
+        }
+    }
+
+    Item {
+        id: body
+        anchors { left: parent.left; right: parent.right; top: header.bottom; bottom: footer.top; margins: 14; topMargin: 10; bottomMargin: 8 }
+
+        // Masked: the bullets in a monospaced face.
+        Text {
+            visible: card.masked
+            width: parent.width
+            text: card.shownTitle
+            elide: Text.ElideRight
+            font.family: Theme.monoFontFamily
+            font.pixelSize: 16 * card.fontScale
+            color: Theme.textSecondary
+        }
+        // Images and screenshots through the thumbnail provider; locked ones blurred.
+        Image {
+            visible: !card.masked && card.isImage
+            anchors.fill: parent
+            asynchronous: true
+            fillMode: Image.PreserveAspectCrop
+            sourceSize.width: width
+            sourceSize.height: height
+            source: visible ? "image://clip/" + card.clipId : ""
+            Accessible.ignored: true
+        }
+        // A colour: its swatch and code.
+        Row {
+            visible: !card.masked && card.kind === "colorCode"
+            spacing: 12
+            Rectangle {
+                width: 56; height: 56; radius: 10
+                color: card.colorHex ?? "transparent"
+                border.color: Theme.border
+            }
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                text: card.title
+                font.family: Theme.monoFontFamily
+                font.pixelSize: 15 * card.fontScale
+                color: Theme.textPrimary
+            }
+        }
+        // Code in the monospaced face.
+        Rectangle {
+            visible: !card.masked && card.kind === "codeSnippet"
+            anchors.fill: parent
+            radius: 8
+            color: Theme.codeBackground
+            Text {
+                anchors { fill: parent; margins: 10 }
+                text: card.textContent ?? ""
+                clip: true
+                elide: Text.ElideRight
+                wrapMode: Text.NoWrap
+                font.family: Theme.monoFontFamily
+                font.pixelSize: 12 * card.fontScale
+                lineHeight: 1.3
+                color: Theme.textPrimary
+            }
+        }
+        // Everything else: the title and the line under it; a link's preview title where known.
+        Column {
+            visible: !card.masked && !card.isImage && card.kind !== "colorCode" && card.kind !== "codeSnippet"
+            width: parent.width
+            spacing: 4
+            Text {
+                width: parent.width
+                visible: card.kind === "link" && (card.ogTitle ?? "").length > 0
+                text: card.ogTitle ?? ""
+                elide: Text.ElideRight
+                font.pixelSize: 14 * card.fontScale
+                font.weight: Font.DemiBold
+                color: Theme.textPrimary
+            }
+            Text {
+                width: parent.width
+                text: card.title
+                wrapMode: Text.Wrap
+                maximumLineCount: card.kind === "link" ? 2 : 4
+                elide: Text.ElideRight
+                font.pixelSize: (card.kind === "link" ? 12.5 : 14) * card.fontScale
+                color: card.kind === "link" ? Theme.accentText : Theme.textPrimary
+            }
+            Text {
+                width: parent.width
+                visible: text.length > 0
+                text: card.kind === "link" ? (card.ogDescription ?? card.body ?? "") : (card.body ?? "")
+                wrapMode: Text.Wrap
+                maximumLineCount: 2
+                elide: Text.ElideRight
+                font.pixelSize: 12.5 * card.fontScale
+                color: Theme.textSecondary
+            }
+        }
+    }
+
+    Item {
+        id: footer
+        anchors { left: parent.left; right: parent.right; bottom: parent.bottom; margins: 14; bottomMargin: 12 }
+        height: 16
+        Text {
+            anchors { left: parent.left; right: age.left; rightMargin: 8; verticalCenter: parent.verticalCenter }
+            visible: !card.inTrash
+            text: card.sourceLine
+            elide: Text.ElideRight
+            font.pixelSize: 11
+            color: Theme.textMuted
+        }
+        Text {
+            id: age
+            anchors { right: parent.right; verticalCenter: parent.verticalCenter }
+            text: card.inTrash ? card.expiryLabel : card.age
+            font.pixelSize: 11
+            font.weight: card.inTrash && card.expiryUrgent ? Font.Bold : Font.Normal
+            color: card.inTrash && card.expiryUrgent ? Theme.dangerText : Theme.textMuted
+        }
+    }
+}

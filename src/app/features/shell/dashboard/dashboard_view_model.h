@@ -1,0 +1,246 @@
+#pragma once
+
+#include "core/state/engine_state.h"
+#include "data/local/board_list_model.h"
+#include "data/local/clip_list_model.h"
+#include "data/local/live_query.h"
+#include "features/security/sensitive_gates.h"
+#include "features/settings/preferences.h"
+#include "features/shell/dashboard/dashboard_list_rule.h"
+
+#include <QCoroTask>
+#include <QDate>
+#include <QDateTime>
+#include <QObject>
+#include <QPointer>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class AppDatabase;
+class Theme;
+
+// The dashboard page: what it shows (view, viewed board, filters, query, date range, grid or list)
+// and every operation of the page, each through the stores. The clips listed follow the page
+// state, one page of the newest at a time; lists redraw by themselves after a write.
+class DashboardViewModel : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The host makes the dashboard's view model with the engine's stores.")
+    Q_PROPERTY(QString view READ view NOTIFY pageChanged)
+    Q_PROPERTY(QString viewedBoardId READ viewedBoardId NOTIFY pageChanged)
+    Q_PROPERTY(QString viewedBoardName READ viewedBoardName NOTIFY pageChanged)
+    Q_PROPERTY(QString subFilter READ subFilter NOTIFY pageChanged)
+    Q_PROPERTY(QString hiddenFilter READ hiddenFilter NOTIFY pageChanged)
+    Q_PROPERTY(bool vaultUnlocked READ vaultUnlocked NOTIFY pageChanged)
+    Q_PROPERTY(QString searchQuery READ searchQuery NOTIFY pageChanged)
+    Q_PROPERTY(bool gridMode READ gridMode WRITE setGridMode NOTIFY pageChanged)
+    Q_PROPERTY(bool selectionMode READ selectionMode NOTIFY pageChanged)
+    Q_PROPERTY(bool hasDateRange READ hasDateRange NOTIFY pageChanged)
+    // The first moments of the range's days, for the date dialog.
+    Q_PROPERTY(QDateTime dateStart READ dateStartTime NOTIFY pageChanged)
+    Q_PROPERTY(QDateTime dateEnd READ dateEndTime NOTIFY pageChanged)
+    Q_PROPERTY(QString dateLabel READ dateLabel NOTIFY pageChanged)
+    // The filter tab underlined, and whether the tabs set the sub-filter (Pinned, Trash).
+    Q_PROPERTY(QString currentTab READ currentTab NOTIFY pageChanged)
+    Q_PROPERTY(bool tabsShown READ tabsShown NOTIFY pageChanged)
+    Q_PROPERTY(QString title READ title NOTIFY headerChanged)
+    // "trash", "paused", "vault", "active", "today" or "makeActive"; subtitle is its text (styled).
+    Q_PROPERTY(QString subtitleKind READ subtitleKind NOTIFY headerChanged)
+    Q_PROPERTY(QString subtitle READ subtitle NOTIFY headerChanged)
+    Q_PROPERTY(QString statusBadge READ statusBadge NOTIFY headerChanged)
+    Q_PROPERTY(QString activeBoardId READ activeBoardId NOTIFY headerChanged)
+    Q_PROPERTY(bool capturePaused READ capturePaused NOTIFY headerChanged)
+    Q_PROPERTY(int todayCount READ todayCount NOTIFY headerChanged)
+    Q_PROPERTY(QObject *clips READ clipsModel CONSTANT)
+    Q_PROPERTY(int clipCount READ clipCount NOTIFY listChanged)
+    Q_PROPERTY(QObject *boards READ boardsModel CONSTANT)
+    Q_PROPERTY(QObject *trashedBoards READ trashedBoardsModel CONSTANT)
+    Q_PROPERTY(int trashedBoardCount READ trashedBoardCount NOTIFY listChanged)
+    Q_PROPERTY(QVariantMap boardCounts READ boardCounts NOTIFY boardCountsChanged)
+    // "empty", "error" or "ready" (the queries answer before the first frame: no loading state).
+    Q_PROPERTY(QString listState READ listState NOTIFY listChanged)
+    Q_PROPERTY(QString emptyTitle READ emptyTitle NOTIFY listChanged)
+    Q_PROPERTY(QString emptyText READ emptyText NOTIFY listChanged)
+    // "quickPaste", "makeActive" or ""; emptyShowsHotkey adds the quick-paste keycaps.
+    Q_PROPERTY(QString emptyAction READ emptyAction NOTIFY listChanged)
+    Q_PROPERTY(QString emptyActionText READ emptyActionText NOTIFY listChanged)
+    Q_PROPERTY(bool emptyShowsHotkey READ emptyShowsHotkey NOTIFY listChanged)
+    Q_PROPERTY(int quickPasteModifiers READ quickPasteModifiers NOTIFY hotkeyChanged)
+    Q_PROPERTY(QString quickPasteKey READ quickPasteKey NOTIFY hotkeyChanged)
+    // Seams filled by other parts of the app; until then their controls are disabled.
+    Q_PROPERTY(bool vaultAvailable READ vaultAvailable NOTIFY seamsChanged)
+    Q_PROPERTY(bool sensitiveActionsAvailable READ sensitiveActionsAvailable NOTIFY seamsChanged)
+    Q_PROPERTY(bool copyAvailable READ copyAvailable NOTIFY seamsChanged)
+    Q_PROPERTY(bool captureToggleAvailable READ captureToggleAvailable NOTIFY seamsChanged)
+public:
+    // What the page works with; everything but the database may be missing in a test.
+    struct Services
+    {
+        AppDatabase *database = nullptr;
+        QPointer<BoardListModel> boards;
+        QPointer<BoardListModel> trashedBoards;
+        QPointer<LiveQuery<QHash<QString, int>>> boardCounts;
+        QPointer<LiveQuery<int>> todayCount;
+        // The board new captures go to (none: All Clips), whether capture is paused, and the
+        // boards other parts of the app ask the dashboard to show.
+        QPointer<EngineState> state;
+        // The quick-paste hotkey shown in the empty states.
+        QPointer<Preferences> preferences;
+        Theme *theme = nullptr;
+        int pageSize = 500;
+        // Tells the menu bar panel to re-read; failures are the caller's to swallow.
+        std::function<void()> notifyPanel;
+        // Pauses or resumes capture through the host.
+        std::function<void()> toggleCapture;
+        // Puts a clip back on the clipboard; true when it is there.
+        std::function<QCoro::Task<bool>(ClipboardItem)> copyItem;
+    };
+    // Opens the locked-clips view: asks for the PIN where one is required.
+    using VaultGate = std::function<QCoro::Task<SensitiveGates::VaultOpening>()>;
+    // Whether an action on these clips may go on (asks for the PIN where needed).
+    using SensitiveActionGate = std::function<QCoro::Task<bool>(QList<ClipboardItem>)>;
+
+    static constexpr int copyToastMs = 2000;
+    static constexpr int quickPasteToastMs = 2600;
+
+    explicit DashboardViewModel(Services services, QObject *parent = nullptr);
+    ~DashboardViewModel() override;
+
+    void setVaultGate(VaultGate gate);
+    void setSensitiveActionGate(SensitiveActionGate gate);
+
+    // The state the list rule reads.
+    const DashboardListState &pageState() const { return state_; }
+    QString view() const;
+    QString viewedBoardId() const { return state_.viewedBoard.value_or(QString()); }
+    QString viewedBoardName() const;
+    QString subFilter() const;
+    QString hiddenFilter() const;
+    bool vaultUnlocked() const { return state_.vaultUnlocked; }
+    QString searchQuery() const { return state_.query; }
+    bool gridMode() const { return gridMode_; }
+    void setGridMode(bool grid);
+    bool selectionMode() const { return selectionMode_; }
+    bool hasDateRange() const { return state_.dateRange.has_value(); }
+    QDate dateStart() const { return state_.dateRange ? state_.dateRange->start : QDate(); }
+    QDate dateEnd() const { return state_.dateRange ? state_.dateRange->end : QDate(); }
+    QDateTime dateStartTime() const { return dateStart().startOfDay(); }
+    QDateTime dateEndTime() const { return dateEnd().startOfDay(); }
+    QString dateLabel() const;
+    QString currentTab() const;
+    bool tabsShown() const;
+    QString title() const;
+    QString subtitleKind() const;
+    QString subtitle() const;
+    QString statusBadge() const;
+    QString activeBoardId() const;
+    bool capturePaused() const;
+    int todayCount() const;
+    ClipListModel *clips() const { return clips_.get(); }
+    BoardListModel *boards() const { return services_.boards.data(); }
+    BoardListModel *trashedBoards() const { return services_.trashedBoards.data(); }
+    QAbstractItemModel *clipsModel() const { return clips_.get(); }
+    QAbstractItemModel *boardsModel() const { return services_.boards.data(); }
+    QAbstractItemModel *trashedBoardsModel() const { return services_.trashedBoards.data(); }
+    int clipCount() const { return clips_->count(); }
+    int trashedBoardCount() const { return services_.trashedBoards ? services_.trashedBoards->count() : 0; }
+    QVariantMap boardCounts() const;
+    QString listState() const;
+    QString emptyTitle() const;
+    QString emptyText() const;
+    QString emptyAction() const;
+    QString emptyActionText() const;
+    bool emptyShowsHotkey() const;
+    int quickPasteModifiers() const;
+    QString quickPasteKey() const;
+    bool vaultAvailable() const { return bool(vaultGate_); }
+    bool sensitiveActionsAvailable() const { return bool(sensitiveGate_); }
+    bool copyAvailable() const { return bool(services_.copyItem); }
+    bool captureToggleAvailable() const { return bool(services_.toggleCapture); }
+
+    // Navigation.
+    Q_INVOKABLE void selectNav(const QString &nav);
+    Q_INVOKABLE void selectTab(const QString &nav);
+    Q_INVOKABLE void selectBoard(const QString &boardId);
+    Q_INVOKABLE void makeActive(const QString &boardId);
+    // The sidebar's status badge: the active board, or All Clips.
+    Q_INVOKABLE void showActiveBoard();
+    Q_INVOKABLE void setHiddenFilter(const QString &filter);
+    Q_INVOKABLE void setSearchQuery(const QString &text);
+    // Days in either order; an invalid end is the start's day.
+    void setDateRange(QDate start, QDate end);
+    Q_INVOKABLE void applyDateRange(const QDateTime &start, const QDateTime &end) { setDateRange(start.date(), end.date()); }
+    Q_INVOKABLE void clearDateRange();
+    Q_INVOKABLE void exitSelectionMode();
+    Q_INVOKABLE void loadMore();
+
+    // Boards.
+    Q_INVOKABLE void createBoard(const QString &name);
+    Q_INVOKABLE void renameBoard(const QString &boardId, const QString &name);
+    Q_INVOKABLE void deleteBoard(const QString &boardId);
+    Q_INVOKABLE void restoreBoard(const QString &boardId);
+    Q_INVOKABLE void permanentlyDeleteBoard(const QString &boardId);
+    Q_INVOKABLE QString boardName(const QString &boardId) const;
+    // Rename's Save: a name that is not blank and not the current one.
+    Q_INVOKABLE bool canRename(const QString &current, const QString &edited) const;
+    // When a board trashed at deletedAt goes for good: {label, urgent}.
+    Q_INVOKABLE QVariantMap boardExpiry(const QDateTime &deletedAt) const;
+
+    // One clip.
+    Q_INVOKABLE void copy(const QString &clipId);
+    Q_INVOKABLE void pin(const QString &clipId);
+    Q_INVOKABLE void trash(const QString &clipId);
+    Q_INVOKABLE void permanentlyDelete(const QString &clipId);
+    Q_INVOKABLE void restore(const QString &clipId);
+    // Whether a clip's copy, share and trash may be offered now.
+    Q_INVOKABLE bool canActOn(bool sensitive) const;
+
+    Q_INVOKABLE void toggleCapture();
+    Q_INVOKABLE void showQuickPasteHint();
+
+    // Dates as the header shows them: month/day/two-digit year without leading zeros.
+    static QString shortDate(QDate date);
+
+    // For callers that must wait: the copy and the gated actions.
+    QCoro::Task<> copyAsync(QString clipId);
+    QCoro::Task<> trashAsync(QString clipId, bool permanently);
+    QCoro::Task<> openVault();
+
+signals:
+    void pageChanged();
+    void headerChanged();
+    void listChanged();
+    void boardCountsChanged();
+    void hotkeyChanged();
+    void seamsChanged();
+    void toast(const QString &text, int ms);
+    // No PIN is set: the page offers "Go to Settings".
+    void pinRequired();
+
+private:
+    void leaveVault();
+    void setView(DashboardNav nav);
+    void requery();
+    void notifyPanel();
+    void track(const QString &event, const QVariantMap &parameters = {});
+    std::optional<ClipboardItem> storedClip(const QString &clipId);
+    // The stored clip when an action on it may go on: at once for a clip that is not sensitive,
+    // else when the gate lets it (never without a gate).
+    QCoro::Task<std::optional<ClipboardItem>> clipPassingGate(QString clipId);
+    template <typename Action>
+    void guarded(const char *what, Action action);
+
+    Services services_;
+    std::shared_ptr<ClipListModel> clips_;
+    DashboardListState state_;
+    bool gridMode_ = true;
+    bool selectionMode_ = false;
+    int pageLimit_;
+    VaultGate vaultGate_;
+    SensitiveActionGate sensitiveGate_;
+};
