@@ -145,6 +145,8 @@ inline const QString analyticsApiSecret = QStringLiteral("analytics_api_secret")
 // verify its server's certificate with.
 inline const QString syncUrl = QStringLiteral("sync_url");
 inline const QString syncCaFile = QStringLiteral("sync_ca_file");
+// Where feedback mail is addressed (empty: the mail client asks).
+inline const QString feedbackAddress = QStringLiteral("feedback_address");
 
 // The sound effects that have a switch of their own, by the name "playSound" takes.
 inline const QList<QString> soundEffectNames = {QStringLiteral("copy"), QStringLiteral("paste"), QStringLiteral("delete"),

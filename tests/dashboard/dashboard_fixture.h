@@ -8,6 +8,17 @@
 
 #include <QHash>
 
+// Points the page's services at a database, its live lists and the engine's state.
+inline void useStores(DashboardViewModel::Services &services, AppDatabase &database, ClipLists &lists, EngineState &state)
+{
+    services.database = &database;
+    services.boards = lists.boards();
+    services.trashedBoards = lists.trashedBoards();
+    services.boardCounts = lists.boardCounts();
+    services.todayCount = lists.todayCount();
+    services.state = &state;
+}
+
 struct SeedFlags
 {
     bool pinned = false;
@@ -70,13 +81,8 @@ protected:
     DashboardViewModel &model()
     {
         if (!viewModel) {
-            services.database = database.get();
             lists = std::make_unique<ClipLists>(*database);
-            services.boards = lists->boards();
-            services.trashedBoards = lists->trashedBoards();
-            services.boardCounts = lists->boardCounts();
-            services.todayCount = lists->todayCount();
-            services.state = &state;
+            useStores(services, *database, *lists, state);
             services.notifyPanel = [this] { ++panelNotices; };
             viewModel = std::make_unique<DashboardViewModel>(services);
         }

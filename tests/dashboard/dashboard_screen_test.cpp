@@ -1,3 +1,4 @@
+#include "dashboard_fixture.h"
 #include "qml_fixture.h"
 #include "test_support.h"
 
@@ -42,14 +43,9 @@ protected:
 
     QQuickItem *loadScreen(QSize size = {1200, 800})
     {
-        DashboardViewModel::Services services;
-        services.database = database.get();
         lists = std::make_unique<ClipLists>(*database);
-        services.boards = lists->boards();
-        services.trashedBoards = lists->trashedBoards();
-        services.boardCounts = lists->boardCounts();
-        services.todayCount = lists->todayCount();
-        services.state = &state;
+        DashboardViewModel::Services services;
+        useStores(services, *database, *lists, state);
         services.theme = theme();
         viewModel = std::make_unique<DashboardViewModel>(services);
         window.resize(size);
@@ -257,7 +253,7 @@ TEST_F(DashboardScreenTest, ControlsOfLaterFeaturesAreDisabledAndSaySo)
     auto *screen = loadScreen();
     ASSERT_TRUE(screen);
     EXPECT_TRUE(byAccessibleName(QStringLiteral("Settings"))->isEnabled()) << "the settings page is there";
-    for (const char *name : {"Select", "Share Feedback", "Locked Clips"}) {
+    for (const char *name : {"Select", "Locked Clips"}) {
         QQuickItem *control = byAccessibleName(QString::fromLatin1(name));
         ASSERT_TRUE(control) << name;
         EXPECT_FALSE(control->isEnabled()) << name;

@@ -147,12 +147,15 @@ TEST_F(ClipListRolesTest, RowsCarryWhatACardShows)
     password.sourceApp = QStringLiteral("KeePassXC");
     auto code = textClip(QStringLiteral("fn main() {\n}"), std::nullopt, 0, ClipboardItemType::codeSnippet);
     code.detectedLanguage = QStringLiteral("rust");
+    auto colour = textClip(QStringLiteral(" rgb(255, 0, 0)"), std::nullopt, 200 * 1000, ClipboardItemType::colorCode);
+    colour.colorHex = QStringLiteral("#FF0000");
     ASSERT_TRUE(clips().insertItem(password));
     ASSERT_TRUE(clips().insertItem(code));
+    ASSERT_TRUE(clips().insertItem(colour));
 
     ClipListModel *model = lists.allItems();
     model->setClock([this] { return now; });
-    ASSERT_EQ(model->count(), 2);
+    ASSERT_EQ(model->count(), 3);
     auto role = [&](int row, int r) { return model->index(row).data(r); };
     EXPECT_EQ(role(0, ClipListModel::KindLabelRole).toString(), "Rust Snippet");
     EXPECT_EQ(role(0, ClipListModel::KindIconRole).toString(), "code");
@@ -166,6 +169,14 @@ TEST_F(ClipListRolesTest, RowsCarryWhatACardShows)
     EXPECT_EQ(role(1, ClipListModel::AgeRole).toString(), "1m ago");
     EXPECT_EQ(role(1, ClipListModel::ExpiryLabelRole).toString(), "");
     EXPECT_EQ(role(1, ClipListModel::AccentRole).value<QColor>(), LmPalette::light().kindAccents[11]);
+    EXPECT_EQ(role(1, ClipListModel::KeyRole).toString(), password.id);
+
+    // A colour: first as it was copied, then in the other two notations; other kinds have none.
+    const QVariantMap formats = role(2, ClipListModel::ColorFormatsRole).toMap();
+    EXPECT_EQ(formats.value("color").value<QColor>(), QColor(255, 0, 0));
+    EXPECT_EQ(formats.value("primary").toString(), "rgb(255, 0, 0)");
+    EXPECT_EQ(formats.value("secondary").toStringList(), QStringList({"#FF0000", "hsl(0, 100%, 50%)"}));
+    EXPECT_TRUE(role(0, ClipListModel::ColorFormatsRole).isNull());
 }
 
 TEST_F(ClipListRolesTest, TheMinuteTickAndTheThemeRefreshTheirRoles)

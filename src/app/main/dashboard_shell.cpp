@@ -7,10 +7,8 @@
 #include "features/clipboard/services/clipboard_pipeline.h"
 #include "features/settings/preferences.h"
 #include "features/shell/services/status_bar_channel.h"
-#include "features/sync/sync_providers.h"
 #include "main/engine_context.h"
 
-#include <QGuiApplication>
 #include <QQuickWindow>
 
 namespace {
@@ -130,14 +128,6 @@ QCoro::Task<> DashboardShell::wire()
             Logger::error(tag, QStringLiteral("Could not store the destination board"), QString::fromUtf8(e.what()));
         }
         ignoreFailure(statusBar->notifyPanelDestination(value));
-    });
-
-    // 7. Each time the user comes back to the app, clips stored elsewhere are merged in.
-    appState_ = QGuiApplication::applicationState();
-    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
-        if (state == Qt::ApplicationActive && appState_ != Qt::ApplicationActive)
-            startDownloadAndMerge(context_.messenger(), context_.database().clipboardDao());
-        appState_ = state;
     });
 
     wired_ = true;

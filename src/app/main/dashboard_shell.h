@@ -39,5 +39,4 @@ private:
     QTimer resizeTimer_;
     bool wiring_ = false;
     bool wired_ = false;
-    Qt::ApplicationState appState_ = Qt::ApplicationActive;
 };

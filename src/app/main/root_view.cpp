@@ -1,6 +1,8 @@
 #include "main/root_view.h"
 
 #include "bridge/engine.h"
+#include "core/preferences/preference_keys.h"
+#include "core/preferences/preferences_store.h"
 #include "core/utils/logger.h"
 #include "data/local/clip_image_provider.h"
 #include "data/local/clip_lists.h"
@@ -62,6 +64,12 @@ DashboardViewModel *makeDashboardViewModel(bridge::Engine &engine, EngineContext
                 }(&contextRef->statusBar());
             },
         .copyItem = [copyService](ClipboardItem item) { return copyService->copyItem(std::move(item)); },
+        .feedbackAddress =
+            [contextRef] {
+                if (!contextRef)
+                    return QString();
+                return contextRef->store().getString(PrefKeys::feedbackAddress).value_or(QString()).trimmed();
+            },
     };
     return new DashboardViewModel(std::move(services), parent);
 }

@@ -1,18 +1,21 @@
 #include "main/startup.h"
 
 #include "bridge/engine.h"
+#include "core/preferences/preference_keys.h"
+#include "core/preferences/preferences_store.h"
 #include "core/utils/logger.h"
 #include "data/local/app_database.h"
 #include "data/local/board_dao.h"
+#include "data/local/clip_image_provider.h"
+#include "data/local/clip_lists.h"
 #include "data/local/clipboard_dao.h"
 #include "features/analytics/analytics_service.h"
-#include "features/settings/preferences.h"
-#include "features/security/security_context.h"
 #include "features/clipboard/services/clipboard_copy_service.h"
 #include "features/clipboard/services/og_service.h"
+#include "features/security/security_context.h"
+#include "features/settings/preferences.h"
+#include "features/shell/app_visibility.h"
 #include "features/shell/panel/panel_host.h"
-#include "core/preferences/preference_keys.h"
-#include "core/preferences/preferences_store.h"
 #include "features/shell/services/command_channel.h"
 #include "features/sync/sync_providers.h"
 #include "main/dashboard_shell.h"
@@ -41,6 +44,30 @@ EngineContext &installContext(bridge::Engine &engine, AnalyticsService *&analyti
     return EngineContext::install(engine, std::move(services));
 }
 
+// The main window hidden or minimised is the application hidden: its decoded images go and the
+// hide is recorded; shown again, clips stored elsewhere are pulled in.
+void followAppVisibility(bridge::Engine &engine, EngineContext &context)
+{
+    QPointer<QQmlEngine> qml(engine.qmlEngine());
+    QPointer<EngineContext> contextRef(&context);
+    bridge::Messenger *messenger = engine.messenger();
+    new AppVisibility(engine.window(),
+                      {.dropImageCaches =
+                           [qml] {
+                               QPixmapCache::clear();
+                               if (auto *clips = qml ? dynamic_cast<ClipImageProvider *>(qml->imageProvider(ClipImageProvider::id)) : nullptr)
+                                   clips->clearCache();
+                           },
+                       .analytics = &context.analytics(),
+                       .todayCount = [contextRef] { return contextRef ? contextRef->lists().todayCount()->value() : 0; },
+                       .pullRemote =
+                           [messenger, contextRef] {
+                               if (contextRef)
+                                   startDownloadAndMerge(messenger, contextRef->database().clipboardDao());
+                           }},
+                      &context); // it goes with the context whose services it calls
+}
+
 QCoro::Task<> mainStartup(bridge::Engine &engine)
 {
     applyImageCacheCaps();
@@ -63,6 +90,7 @@ QCoro::Task<> mainStartup(bridge::Engine &engine)
     new CommandChannel(engine.messenger(), database.clipboardDao(), &context);
     prepareEngineUi(engine, context, true);
     context.security().clearWhenHidden(engine.window());
+    followAppVisibility(engine, context);
     loadRootView(engine, context, RootView::dashboard);
     new DashboardShell(context, engine.window(), &context);
     windowManager.showAndFocus();

@@ -2,6 +2,7 @@
 
 #include "core/controls/clip_kinds.h"
 #include "core/controls/theme.h"
+#include "core/utils/color_formats.h"
 #include "core/utils/minute_tick.h"
 #include "data/local/clip_display.h"
 
@@ -24,6 +25,24 @@ QVariant roleValue(const std::optional<T> &value)
     return value ? QVariant::fromValue(*value) : QVariant();
 }
 
+// The colour of a colour clip in the notation it was copied in first, then the other two.
+QVariant colorFormatsRole(const ClipboardItem &i)
+{
+    if (i.type != ClipboardItemType::colorCode)
+        return {};
+    auto formats = colorFormatsFrom(i.textContent.value_or(QString()));
+    if (!formats)
+        formats = colorFormatsFrom(i.colorHex.value_or(QString()));
+    if (!formats)
+        return {};
+    QStringList secondary;
+    for (const QString &format : formats->secondaryFormats())
+        secondary.append(formats->formatValue(format));
+    return QVariantMap{{QStringLiteral("color"), formats->color},
+                       {QStringLiteral("primary"), formats->formatValue(formats->sourceFormat)},
+                       {QStringLiteral("secondary"), secondary}};
+}
+
 KeyedListModel::Row toRow(const ClipboardItem &i)
 {
     KeyedListModel::Row row;
@@ -39,7 +58,8 @@ KeyedListModel::Row toRow(const ClipboardItem &i)
         << ClipDisplay::sourceLine(i)
         << QVariant() // age, expiry: from the clock when asked
         << QVariant()
-        << QVariant();
+        << QVariant()
+        << colorFormatsRole(i);
     return row;
 }
 
@@ -133,5 +153,6 @@ QHash<int, QByteArray> ClipListModel::roleNames() const
     names.insert(AgeRole, "age");
     names.insert(ExpiryLabelRole, "expiryLabel");
     names.insert(ExpiryUrgentRole, "expiryUrgent");
+    names.insert(ColorFormatsRole, "colorFormats");
     return names;
 }

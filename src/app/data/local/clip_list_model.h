@@ -38,6 +38,7 @@ public:
         AgeRole,         // "5m ago"
         ExpiryLabelRole, // "Expires in 3 days" for a trashed clip, else empty
         ExpiryUrgentRole,
+        ColorFormatsRole, // a colour clip's {color, primary, secondary: [two texts]}, else null
     };
     // The role of a record field, by its member name ("textContent").
     static constexpr int fieldRole(std::string_view member)

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Templates as T
 import Copyloom.Controls
 
 // The "NAME" label and field of the board dialogs.
@@ -19,27 +18,11 @@ Column {
         font.letterSpacing: 0.8
         color: Theme.textMuted
     }
-    T.TextField {
+    TextLineField {
         id: field
         objectName: "boardNameField"
         width: parent.width
-        height: 38
-        leftPadding: 12
-        rightPadding: 12
-        color: Theme.textPrimary
-        placeholderTextColor: Theme.textMuted
-        selectionColor: Theme.accentTint
-        selectedTextColor: Theme.textPrimary
-        font.pixelSize: 14
-        verticalAlignment: TextInput.AlignVCenter
-        Accessible.role: Accessible.EditableText
-        Accessible.name: "Board name"
+        accessibleName: "Board name"
         onAccepted: root.accepted()
-        background: Rectangle {
-            radius: 9
-            color: Theme.inputFill
-            border.width: field.activeFocus ? 1.5 : 1
-            border.color: field.activeFocus ? Theme.accent : Theme.border
-        }
     }
 }

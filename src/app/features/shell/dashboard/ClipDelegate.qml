@@ -26,6 +26,7 @@ Rectangle {
     required property var colorHex
     required property var ogTitle
     required property var ogDescription
+    required property var colorFormats
 
     // Whether the user revealed this sensitive clip.
     property bool revealed: false

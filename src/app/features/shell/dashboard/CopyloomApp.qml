@@ -67,6 +67,7 @@ Rectangle {
             renameDialog.open()
         }
         onDeleteBoardRequested: boardId => { deleteDialog.boardId = boardId; deleteDialog.open() }
+        onFeedbackRequested: { feedbackDialog.address = root.viewModel.feedbackAddress(); feedbackDialog.open() }
     }
 
     Item {
@@ -239,6 +240,10 @@ Rectangle {
     DatePickerDialog {
         id: datePicker
         onChosen: (start, end) => root.viewModel.applyDateRange(start, end)
+    }
+    FeedbackDialog {
+        id: feedbackDialog
+        objectName: "feedbackDialog"
     }
     LmToast { id: toast }
 }

@@ -84,21 +84,42 @@ ClipDelegate {
             source: visible ? "image://clip/" + card.clipId : ""
             Accessible.ignored: true
         }
-        // A colour: its swatch and code.
+        // A colour: its swatch, its value as copied and in the two other notations.
         Row {
             visible: !card.masked && card.kind === "colorCode"
+            width: parent.width
             spacing: 12
             Rectangle {
                 width: 56; height: 56; radius: 10
-                color: card.colorHex ?? "transparent"
+                color: card.colorFormats ? card.colorFormats.color : (card.colorHex ?? "transparent")
                 border.color: Theme.border
+                Accessible.ignored: true
             }
-            Text {
+            Column {
                 anchors.verticalCenter: parent.verticalCenter
-                text: card.title
-                font.family: Theme.monoFontFamily
-                font.pixelSize: 15 * card.fontScale
-                color: Theme.textPrimary
+                width: parent.width - 68
+                spacing: 3
+                Text {
+                    width: parent.width
+                    text: card.colorFormats ? card.colorFormats.primary : card.title
+                    elide: Text.ElideRight
+                    font.family: Theme.monoFontFamily
+                    font.pixelSize: 15 * card.fontScale
+                    font.weight: Font.DemiBold
+                    color: Theme.textPrimary
+                }
+                Repeater {
+                    model: card.colorFormats ? card.colorFormats.secondary : []
+                    Text {
+                        required property string modelData
+                        width: parent.width
+                        text: modelData
+                        elide: Text.ElideRight
+                        font.family: Theme.monoFontFamily
+                        font.pixelSize: 11.5 * card.fontScale
+                        color: Theme.textSecondary
+                    }
+                }
             }
         }
         // Code in the monospaced face.

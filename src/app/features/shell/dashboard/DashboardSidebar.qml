@@ -8,7 +8,6 @@ Rectangle {
     id: root
     required property DashboardViewModel viewModel
     property bool settingsAvailable: false
-    property bool feedbackAvailable: false
     readonly property var kindViews: ["text", "code", "links", "apiKeys", "passwords", "images", "screenshots",
                                       "colors", "emails", "phones", "addresses", "payments"]
 
@@ -178,8 +177,6 @@ Rectangle {
             compact: true
             text: "Share Feedback"
             iconName: "feedback"
-            available: root.feedbackAvailable
-            toolTipText: available ? "" : "Feedback is not available yet"
             onClicked: root.feedbackRequested()
         }
     }

@@ -99,6 +99,8 @@ public:
         std::function<void()> toggleCapture;
         // Puts a clip back on the clipboard; true when it is there.
         std::function<QCoro::Task<bool>(ClipboardItem)> copyItem;
+        // The address feedback mail goes to (the feedback_address setting); empty: none.
+        std::function<QString()> feedbackAddress;
     };
     // Opens the locked-clips view: asks for the PIN where one is required.
     using VaultGate = std::function<QCoro::Task<SensitiveGates::VaultOpening>()>;
@@ -190,6 +192,11 @@ public:
     Q_INVOKABLE bool canRename(const QString &current, const QString &edited) const;
     // When a board trashed at deletedAt goes for good: {label, urgent}.
     Q_INVOKABLE QVariantMap boardExpiry(const QDateTime &deletedAt) const;
+    // Read each time the feedback dialog opens.
+    Q_INVOKABLE QString feedbackAddress() const
+    {
+        return services_.feedbackAddress ? services_.feedbackAddress() : QString();
+    }
 
     // One clip.
     Q_INVOKABLE void copy(const QString &clipId);
