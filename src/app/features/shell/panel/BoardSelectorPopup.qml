@@ -29,7 +29,8 @@ T.Popup {
         border.color: Theme.border
     }
 
-    contentItem: Flickable {
+    Flickable {
+        anchors.fill: parent
         contentHeight: content.implicitHeight
         clip: true
         Accessible.role: Accessible.Dialog

@@ -11,7 +11,7 @@ Rectangle {
     id: card
     required property var model
     required property PanelViewModel viewModel
-    required property list<string> revealedIds
+    required property var revealedIds
 
     readonly property string kind: model.type
     readonly property string clipId: model.id
@@ -126,8 +126,8 @@ Rectangle {
             wrapMode: Text.Wrap
             elide: Text.ElideRight
             maximumLineCount: card.kind === "link" ? 2 : card.kind === "address" ? 6 : 4
-            font.family: card.kind === "codeSnippet" ? Theme.monoFontFamily : Qt.application.font.family
-            font.pixelSize: card.kind === "codeSnippet" ? 12 : 13
+            font: card.kind === "codeSnippet" ? Qt.font({ family: Theme.monoFontFamily, pixelSize: 12 })
+                                              : Qt.font({ pixelSize: 13 })
             color: card.kind === "link" ? Theme.accentText : Theme.glassTextPrimary
             textFormat: Text.PlainText
         }

@@ -1,5 +1,4 @@
 import QtQuick
-import Copyloom.Controls
 import Copyloom.Panel
 
 // The panel engine's root view: nothing until the host shows the panel; then the drawer (with

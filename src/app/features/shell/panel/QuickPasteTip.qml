@@ -13,7 +13,7 @@ Item {
     implicitHeight: viewModel.tipVisible ? 44 : 0
     Behavior on implicitHeight { NumberAnimation { duration: 220; easing.type: Easing.OutCubic } }
     Accessible.role: Accessible.StaticText
-    Accessible.name: "Tip: press " + viewModel.quickPasteKeys.join("+") + " from any app to Quick Paste"
+    Accessible.name: "Tip: press " + root.viewModel.quickPasteKeysLabel + " from any app to Quick Paste"
 
     Rectangle {
         anchors { fill: parent; leftMargin: 14; rightMargin: 14; topMargin: 6; bottomMargin: 2 }

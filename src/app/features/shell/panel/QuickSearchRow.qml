@@ -45,7 +45,8 @@ Rectangle {
             anchors.fill: parent
             visible: row.isImage
             fillMode: Image.PreserveAspectCrop
-            sourceSize: Qt.size(96, 64)
+            sourceSize.width: 96
+            sourceSize.height: 64
             asynchronous: true
             source: visible ? "image://clip/" + row.model.id : ""
             Accessible.ignored: true
@@ -70,8 +71,7 @@ Rectangle {
             text: row.isImage ? "Paste may vary by app" : row.viewModel.oneLine(row.text)
             elide: Text.ElideRight
             maximumLineCount: 1
-            font.family: row.isImage ? Qt.application.font.family : Theme.monoFontFamily
-            font.pixelSize: 12
+            font: row.isImage ? Qt.font({ pixelSize: 12 }) : Qt.font({ family: Theme.monoFontFamily, pixelSize: 12 })
             color: Theme.glassTextMuted
             textFormat: Text.PlainText
         }

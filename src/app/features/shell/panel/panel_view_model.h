@@ -48,6 +48,8 @@ class PanelViewModel : public QObject
     Q_PROPERTY(QString listError READ listError NOTIFY listChanged)
     Q_PROPERTY(bool tipVisible READ tipVisible NOTIFY tipChanged)
     Q_PROPERTY(QStringList quickPasteKeys READ quickPasteKeys CONSTANT)
+    // The same keys joined for reading aloud: "Super+Shift+V".
+    Q_PROPERTY(QString quickPasteKeysLabel READ quickPasteKeysLabel CONSTANT)
     // The PIN gate of this screen; sensitive clips need it for every action.
     Q_PROPERTY(SecurityGate *gate READ gate WRITE setGate NOTIFY gateChanged)
 public:
@@ -85,6 +87,7 @@ public:
     QString listError() const;
     bool tipVisible() const;
     QStringList quickPasteKeys() const;
+    QString quickPasteKeysLabel() const { return quickPasteKeys().join(QLatin1Char('+')); }
     SecurityGate *gate() const { return gate_; }
     void setGate(SecurityGate *gate);
 
