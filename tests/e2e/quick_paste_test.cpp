@@ -37,6 +37,17 @@ QJsonObject clipWithText(const AppProcess &app, const QString &text)
     return {};
 }
 
+// Puts text on the clipboard as another application would, and waits until the app has stored it.
+void copyFromAnotherApp(const AppProcess &app, const QString &text)
+{
+    QProcess xclip;
+    xclip.start("xclip", {"-selection", "clipboard", "-in"});
+    xclip.write(text.toUtf8());
+    xclip.closeWriteChannel();
+    xclip.waitForFinished(5000);
+    ASSERT_TRUE(waitUntil([&] { return !clipWithText(app, text).isEmpty(); }, 5000));
+}
+
 } // namespace
 
 // Off until a fault is found: in one full parallel run of the suite, the window did not show
@@ -53,12 +64,7 @@ TEST(QuickPaste, DISABLED_TheHotkeyOpensQuickPasteAndEnterPastesTheTypedClipInto
     ASSERT_TRUE(waitUntil([&] { return app.log().contains("QuickSearch: registered hotkey"); }, 5000)) << app.log().toStdString();
 
     // What the user copied last, from another application.
-    QProcess xclip;
-    xclip.start("xclip", {"-selection", "clipboard", "-in"});
-    xclip.write("copied before");
-    xclip.closeWriteChannel();
-    xclip.waitForFinished(5000);
-    ASSERT_TRUE(waitUntil([&] { return !clipWithText(app, "copied before").isEmpty(); }, 5000));
+    ASSERT_NO_FATAL_FAILURE(copyFromAnotherApp(app, "copied before"));
 
     PasteTarget editor("editor", "Editor");
     ASSERT_TRUE(editor.activate());
@@ -90,12 +96,7 @@ TEST(QuickPaste, DISABLED_AClipPastedThroughQuickPasteIsMarkedAsPasted)
     ASSERT_TRUE(waitUntil([&] { return app.log().contains("Monitoring started"); }, 20000));
     ASSERT_TRUE(waitUntil([&] { return app.log().contains("QuickSearch: registered hotkey"); }, 5000));
     // With the clipboard empty before the paste the mark stays; with a copy on it, it is lost.
-    QProcess xclip;
-    xclip.start("xclip", {"-selection", "clipboard", "-in"});
-    xclip.write("copied before");
-    xclip.closeWriteChannel();
-    xclip.waitForFinished(5000);
-    ASSERT_TRUE(waitUntil([&] { return !clipWithText(app, "copied before").isEmpty(); }, 5000));
+    ASSERT_NO_FATAL_FAILURE(copyFromAnotherApp(app, "copied before"));
     PasteTarget editor("editor", "Editor");
     ASSERT_TRUE(editor.activate());
     ASSERT_TRUE(xdotool({"key", "super+shift+v"}));
