@@ -84,10 +84,9 @@ TEST(QuickPaste, DISABLED_TheHotkeyOpensQuickPasteAndEnterPastesTheTypedClipInto
     // Whether the clip's pasted mark reaches the database file is checked by the test below.
 }
 
-// Known fault: when the clipboard held a copy before the paste, the pasted mark the panel engine
-// writes (one row changed on its connection) is gone from the database file afterwards; with an
-// empty clipboard it stays. Enable when found.
-TEST(QuickPaste, DISABLED_AClipPastedThroughQuickPasteIsMarkedAsPasted)
+// The previous copy given back after the paste is captured again while the panel engine writes the
+// mark: both engines' writes must reach the file.
+TEST(QuickPaste, AClipPastedThroughQuickPasteIsMarkedAsPasted)
 {
     AppProcess app;
     ASSERT_EQ(app.run({"config", "set", "pref_quick_search_enabled", "true"}).exitCode, 0);
@@ -95,7 +94,6 @@ TEST(QuickPaste, DISABLED_AClipPastedThroughQuickPasteIsMarkedAsPasted)
     app.start();
     ASSERT_TRUE(waitUntil([&] { return app.log().contains("Monitoring started"); }, 20000));
     ASSERT_TRUE(waitUntil([&] { return app.log().contains("QuickSearch: registered hotkey"); }, 5000));
-    // With the clipboard empty before the paste the mark stays; with a copy on it, it is lost.
     ASSERT_NO_FATAL_FAILURE(copyFromAnotherApp(app, "copied before"));
     PasteTarget editor("editor", "Editor");
     ASSERT_TRUE(editor.activate());

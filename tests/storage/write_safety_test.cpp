@@ -8,6 +8,23 @@
 
 #include <atomic>
 
+#include <QProcess>
+
+namespace {
+
+// Runs a query on the file from another process, as the command line or a second app would, and
+// returns its output.
+std::string fromAnotherProcess(const QString &path, const QString &sql)
+{
+    QProcess sqlite;
+    sqlite.start(QStringLiteral("sqlite3"), {path, sql});
+    if (!sqlite.waitForFinished(10000) || sqlite.exitCode() != 0)
+        return "failed: " + sqlite.readAllStandardError().toStdString();
+    return sqlite.readAllStandardOutput().trimmed().toStdString();
+}
+
+} // namespace
+
 TEST_F(StorageTest, ParallelAddsOfOneTextFromTwoConnectionsStoreOneRow)
 {
     constexpr int texts = 150;
@@ -90,4 +107,20 @@ TEST_F(StorageTest, ImageFilesGoOnlyWhenTheirRowsAreDeletedForGood)
     clips().purgeExpiredTrash();
     EXPECT_EQ(rowCount(), 0);
     EXPECT_FALSE(QFile::exists(path));
+}
+
+TEST_F(StorageTest, OpeningASecondConnectionKeepsTheFirstOnesWritesVisibleToOtherProcesses)
+{
+    const QString path = database->path();
+    ASSERT_TRUE(clips().insertItem(textClip(QStringLiteral("first text"))));
+    // The other engine of the same process opens the same file.
+    AppDatabase otherEngine(path);
+    otherEngine.connection();
+    // Another program reads and closes the file: it must see that this process still uses it.
+    ASSERT_EQ(fromAnotherProcess(path, QStringLiteral("SELECT COUNT(*) FROM clipboard_items_table")), "1");
+    EXPECT_TRUE(QFile::exists(path + QStringLiteral("-wal"))) << "the live write-ahead log was deleted";
+
+    ASSERT_TRUE(clips().insertItem(textClip(QStringLiteral("second text"))));
+    ASSERT_TRUE(otherEngine.clipboardDao().insertItem(textClip(QStringLiteral("third text"))));
+    EXPECT_EQ(fromAnotherProcess(path, QStringLiteral("SELECT COUNT(*) FROM clipboard_items_table")), "3");
 }

@@ -26,10 +26,13 @@ namespace {
 // Creates a missing database file readable by its owner only (SQLite would create it readable
 // by everyone, and its -wal and -shm files copy the file's mode), and narrows an existing
 // file's mode together with that of its companions.
+// An existing file is never opened here: closing any descriptor of a file drops every POSIX lock
+// this process holds on it, so another connection of the process would lose its read lock, and
+// the next program to close the file would take it for the last user and delete the live -wal.
 void createPrivately(const QString &path)
 {
     const QByteArray native = QFile::encodeName(path);
-    const int fd = ::open(native.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    const int fd = ::open(native.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd >= 0)
         ::close(fd);
     for (const char *suffix : {"", "-wal", "-shm", "-journal"})
