@@ -59,7 +59,7 @@ TEST(CodeHighlighter, AShortClipIsNotHeldUpBehindALongOne)
     EXPECT_FALSE(highlighter.highlight("JSON", repeatedTo("{\"key\": [1, 2, true]},\n", 64 * 1024)));
     QTest::qWait(20);
     EXPECT_FALSE(highlighter.highlight("JSON", "[1, 2]"));
-    QTRY_COMPARE_WITH_TIMEOUT(order.size(), 2, 240000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return order.size() == 2; }, 240000));
     EXPECT_EQ(order, (QStringList{"short", "long"}));
 }
 
