@@ -13,6 +13,7 @@
 #include <QQuickWindow>
 #include <QStringList>
 #include <QTest>
+#include <QtQuickTest/quicktest.h>
 
 #include <gtest/gtest.h>
 
@@ -72,7 +73,7 @@ protected:
         }
         // Typed keys reach the focused item only while the window is the active one.
         window.requestActivate();
-        (void)QTest::qWaitForWindowActive(&window, 2000);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window)) << "the window never became active: typed keys would be lost";
         return made;
     }
 
@@ -108,6 +109,9 @@ protected:
     void click(QQuickItem *item)
     {
         ASSERT_TRUE(item);
+        // A user clicks what is drawn: layout still pending for the next frame (a row just shown,
+        // still at its old place) lands first.
+        EXPECT_TRUE(QQuickTest::qWaitForPolish(&window));
         const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
         QTest::mouseClick(&window, Qt::LeftButton, {}, centre.toPoint());
     }
