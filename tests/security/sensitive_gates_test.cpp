@@ -5,6 +5,7 @@
 #include "features/security/sensitive_gates.h"
 
 #include <QSignalSpy>
+#include <QTest>
 
 using testing_support::await;
 using testing_support::waitUntil;
@@ -174,6 +175,37 @@ TEST_F(Gates, TheDialogHooksRunAroundTheDialogAndAfterAScreenThatWent)
     hooks.beforeDialog = [&]() -> QCoro::Task<> { calls << QStringLiteral("before"); screen.reset(); co_return; };
     EXPECT_EQ(await(SensitiveGates::requireSensitiveActionAuth(screen.get(), auth.get(), clip(ClipboardItemType::password), {}, hooks)), false);
     EXPECT_EQ(calls, (QStringList{QStringLiteral("before"), QStringLiteral("after")}));
+}
+
+TEST_F(Gates, AResetStartedFromAHookedDialogRunsInsideTheHooks)
+{
+    auto auth = loaded(Pin::required);
+    QStringList calls;
+    for (const bool screenGoes : {false, true}) {
+        SCOPED_TRACE(screenGoes ? "the screen goes during the reset" : "the reset ends");
+        calls.clear();
+        auto screen = std::make_unique<Screen>(Outcome::forgotPin);
+        QObject::connect(screen.get(), &AuthPrompter::pinResetRequested, [&] { calls << QStringLiteral("reset"); });
+        SensitiveGates::DialogHooks hooks{
+            [&]() -> QCoro::Task<> { calls << QStringLiteral("before"); co_return; },
+            [&] { calls << QStringLiteral("after"); },
+        };
+        std::optional<bool> allowed;
+        auto gate = [](std::optional<bool> *allowed, QPointer<AuthPrompter> screen, QPointer<AuthNotifier> auth,
+                       SensitiveGates::DialogHooks hooks) -> QCoro::Task<> {
+            *allowed = co_await SensitiveGates::requireSensitiveActionAuth(screen, auth, clip(ClipboardItemType::password), {}, hooks);
+        }(&allowed, screen.get(), auth.get(), hooks);
+        ASSERT_TRUE(waitUntil([&] { return calls.contains(QStringLiteral("reset")); }));
+        QTest::qWait(50);
+        EXPECT_EQ(calls, (QStringList{QStringLiteral("before"), QStringLiteral("reset")})) << "the window keeps the keyboard";
+        if (screenGoes)
+            screen.reset();
+        else
+            screen->endPinReset();
+        ASSERT_TRUE(waitUntil([&] { return allowed.has_value(); }));
+        EXPECT_FALSE(*allowed);
+        EXPECT_EQ(calls.last(), QStringLiteral("after"));
+    }
 }
 
 TEST_F(Gates, TheVaultViewOpensByItsThreeBranches)

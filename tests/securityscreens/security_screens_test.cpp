@@ -288,6 +288,31 @@ TEST_F(SecurityScreens, RevealingASensitiveClipAsksForThePinAndHidingDoesNot)
     EXPECT_TRUE(await(auth->verifyPin(QStringLiteral("3141"))).value_or(false)) << "cancelling the reset keeps the PIN";
 }
 
+TEST_F(SecurityScreens, AWindowThatTakesTheKeyboardForADialogKeepsItThroughTheResetFlow)
+{
+    storePin(QStringLiteral("3141"));
+    SecurityGate gate(&context);
+    QStringList keyboard;
+    gate.setDialogHooks({
+        .beforeDialog = [&]() -> QCoro::Task<> { keyboard << QStringLiteral("take"); co_return; },
+        .afterDialog = [&] { keyboard << QStringLiteral("give back"); },
+    });
+    ASSERT_TRUE(load(QStringLiteral("Dialogs/SecurityDialogs.qml"), {{"gate", QVariant::fromValue(&gate)}}));
+
+    gate.toggleReveal(QStringLiteral("clip-1"));
+    ASSERT_TRUE(waitUntil([&] { return byAccessibleName(QStringLiteral("Forgot PIN?")) != nullptr; }));
+    click(byAccessibleName(QStringLiteral("Forgot PIN?")));
+    ASSERT_TRUE(waitUntil([&] { return byAccessibleName(QStringLiteral("Reset PIN")) != nullptr; }));
+    click(byAccessibleName(QStringLiteral("Continue")));
+    ASSERT_TRUE(waitUntil([&] { return byAccessibleName(QStringLiteral("Confirm It's You")) != nullptr; }));
+    EXPECT_EQ(keyboard, QStringList{QStringLiteral("take")}) << "the login password is typed into this window";
+
+    click(byAccessibleName(QStringLiteral("Cancel")));
+    ASSERT_TRUE(waitUntil([&] { return keyboard.size() == 2; }));
+    EXPECT_EQ(keyboard.last(), QStringLiteral("give back"));
+    EXPECT_FALSE(gate.isRevealed(QStringLiteral("clip-1")));
+}
+
 TEST_F(SecurityScreens, HidingOrMinimisingTheWindowForgetsTheSessionAndMasksEverything)
 {
     context.clearWhenHidden(&window);

@@ -4,6 +4,7 @@ AuthPrompter::~AuthPrompter()
 {
     for (const auto &answer : std::as_const(pending_))
         answer->complete(Outcome::cancelled);
+    endPinReset();
 }
 
 QCoro::Task<AuthPrompter::Outcome> AuthPrompter::askForPin()
@@ -23,4 +24,20 @@ void AuthPrompter::answer(int requestId, Outcome outcome)
         return;
     answer->complete(outcome);
     emit pendingCountChanged();
+}
+
+QCoro::Task<> AuthPrompter::runPinReset()
+{
+    auto ended = reset_;
+    if (!ended) {
+        ended = reset_ = Completion<bool>::make();
+        emit pinResetRequested();
+    }
+    co_await ended->wait();
+}
+
+void AuthPrompter::endPinReset()
+{
+    if (auto ended = std::exchange(reset_, {}))
+        ended->complete(true);
 }

@@ -29,6 +29,12 @@ public:
     // The screen's answer to pinRequested(requestId); a second answer to one question is ignored.
     Q_INVOKABLE void answer(int requestId, AuthPrompter::Outcome outcome);
 
+    // Emits pinResetRequested and returns once the screen calls endPinReset() or goes away. A
+    // second call while a reset runs waits for the same one.
+    QCoro::Task<> runPinReset();
+    // The reset flow the screen showed has ended, however it ended.
+    Q_INVOKABLE void endPinReset();
+
 signals:
     // Show the authentication dialog and call answer(requestId, ...) when it closes.
     void pinRequested(int requestId);
@@ -38,5 +44,6 @@ signals:
 
 private:
     QHash<int, std::shared_ptr<Completion<Outcome>>> pending_;
+    std::shared_ptr<Completion<bool>> reset_;
     int nextId_ = 1;
 };

@@ -101,3 +101,8 @@ void SecurityGate::answerForgotPin(int requestId)
 {
     prompter_.answer(requestId, AuthPrompter::Outcome::forgotPin);
 }
+
+void SecurityGate::pinResetEnded()
+{
+    prompter_.endPinReset();
+}

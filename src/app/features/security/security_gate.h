@@ -56,6 +56,8 @@ public:
     Q_INVOKABLE void answerAuthenticated(int requestId);
     Q_INVOKABLE void answerCancelled(int requestId);
     Q_INVOKABLE void answerForgotPin(int requestId);
+    // The reset flow shown for pinResetRequested() has ended.
+    Q_INVOKABLE void pinResetEnded();
 
     // The panel's gate: the hooks run around each dialog (the panel takes and gives back the
     // keyboard), and a reveal while the PIN state loads is ignored instead of waiting.

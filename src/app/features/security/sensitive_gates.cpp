@@ -37,14 +37,26 @@ QCoro::Task<bool> askForPin(QPointer<AuthPrompter> screen)
     co_return outcome == AuthPrompter::Outcome::authenticated;
 }
 
-// The dialog with the hooks around it; false when the screen went before it could show.
+// The dialog with the hooks around it; false when the screen went before it could show. A reset
+// flow started by "Forgot PIN?" runs inside the hooks too, since its password and new PIN are
+// typed into the same window.
 QCoro::Task<bool> askWithHooks(QPointer<AuthPrompter> screen, DialogHooks hooks)
 {
+    if (!hooks.beforeDialog && !hooks.afterDialog) {
+        if (!screen)
+            co_return false;
+        const bool allowed = co_await askForPin(screen);
+        co_return allowed;
+    }
     if (hooks.beforeDialog)
         co_await hooks.beforeDialog();
     bool allowed = false;
-    if (screen)
-        allowed = co_await askForPin(screen);
+    if (screen) {
+        const AuthPrompter::Outcome outcome = co_await screen->askForPin();
+        if (outcome == AuthPrompter::Outcome::forgotPin && screen)
+            co_await screen->runPinReset();
+        allowed = outcome == AuthPrompter::Outcome::authenticated;
+    }
     if (hooks.afterDialog)
         hooks.afterDialog();
     co_return allowed;

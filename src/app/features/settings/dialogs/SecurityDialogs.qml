@@ -58,7 +58,10 @@ Item {
     Component {
         id: resetComponent
         PinResetDialogs {
-            onFinished: destroy()
+            onFinished: {
+                root.gate.pinResetEnded()
+                destroy()
+            }
             Component.onCompleted: start()
         }
     }
