@@ -298,7 +298,9 @@ TEST_F(ClipboardChannelTest, LargeImageIsReadAndEncodedWithoutStallingTheGuiThre
     QImageReader reader(&pngBuffer);
     EXPECT_EQ(reader.format(), "png");
     EXPECT_EQ(reader.size(), QSize(7304, 5477));
-    EXPECT_LE(longestGap, 100) << "the GUI thread stalled";
+    // Reading and encoding on the GUI thread would stop it for seconds; the bound leaves room for
+    // a busy machine's scheduling, which alone has stopped it for over 100 ms.
+    EXPECT_LT(longestGap, 1000) << "the GUI thread stood still for " << longestGap << " ms";
 }
 
 TEST_F(ClipboardChannelTest, KeeperDoesNotOfferASkippedCopy)
