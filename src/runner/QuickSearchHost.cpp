@@ -210,20 +210,36 @@ void QuickSearchHost::paste(std::unique_ptr<QMimeData> payload, const bridge::Me
 
     QTimer::singleShot(activateDelayMs, this, [this, target, snapshot, respond] {
         // A window that has gone is skipped; the keystroke then reaches whatever has the focus.
-        PasteHelper::activateWindow(target, XCB_CURRENT_TIME);
-        QTimer::singleShot(keystrokeDelayMs, this, [this, target, snapshot, respond] {
-            respond(MethodResult::success(PasteHelper::pasteToWindow(target, pasteShiftClasses())));
-            QTimer::singleShot(restoreDelayMs, this, [this, snapshot] {
-                // With nothing kept, the pasted clip stays on the clipboard.
-                if (!snapshot->formats().isEmpty()) {
-                    auto restored = std::make_unique<QMimeData>();
-                    for (const QString &format : snapshot->formats())
-                        restored->setData(format, snapshot->data(format));
-                    QGuiApplication::clipboard()->setMimeData(restored.release(), QClipboard::Clipboard);
-                }
-                if (clipboard_)
-                    clipboard_->resumeMonitoringAfterCopy();
-            });
+        const bool exists = PasteHelper::activateWindow(target, XCB_CURRENT_TIME);
+        QTimer::singleShot(keystrokeDelayMs, this, [this, target, snapshot, respond, exists] {
+            pasteWhenFocused(target, snapshot, respond, exists ? 0 : focusWaitMs);
         });
+    });
+}
+
+void QuickSearchHost::pasteWhenFocused(xcb_window_t target, std::shared_ptr<QMimeData> snapshot,
+                                       const bridge::MethodChannel::Responder &respond, int waitedMs)
+{
+    constexpr int pollMs = 20;
+    const bool focused = PasteHelper::hasInputFocus(target);
+    if (!focused && waitedMs < focusWaitMs) {
+        QTimer::singleShot(pollMs, this, [=, this] { pasteWhenFocused(target, snapshot, respond, waitedMs + pollMs); });
+        return;
+    }
+    if (!focused && waitedMs > 0)
+        nativeLog(QStringLiteral("QuickSearch: the target window did not take the keyboard; pasting into the focused window"));
+    else if (waitedMs > 0)
+        nativeLog(QStringLiteral("QuickSearch: the target window took the keyboard %1 ms late").arg(waitedMs));
+    respond(MethodResult::success(PasteHelper::pasteToWindow(target, pasteShiftClasses())));
+    QTimer::singleShot(restoreDelayMs, this, [this, snapshot] {
+        // With nothing kept, the pasted clip stays on the clipboard.
+        if (!snapshot->formats().isEmpty()) {
+            auto restored = std::make_unique<QMimeData>();
+            for (const QString &format : snapshot->formats())
+                restored->setData(format, snapshot->data(format));
+            QGuiApplication::clipboard()->setMimeData(restored.release(), QClipboard::Clipboard);
+        }
+        if (clipboard_)
+            clipboard_->resumeMonitoringAfterCopy();
     });
 }

@@ -29,6 +29,9 @@ public:
     static constexpr int activateDelayMs = 100;
     static constexpr int keystrokeDelayMs = 150;
     static constexpr int restoreDelayMs = 350;
+    // How long the keystroke waits at most, after its delay, for the target to have the keyboard:
+    // a busy window manager may take longer than the delay to activate it.
+    static constexpr int focusWaitMs = 1500;
 
     QuickSearchHost(bridge::Messenger *mainMessenger, ClipboardChannel *clipboard, QObject *parent = nullptr);
     ~QuickSearchHost() override;
@@ -57,6 +60,10 @@ private:
     void stopHotkeyMonitor();
     // Puts the payload on the clipboard and pastes it into the target; respond gets the result.
     void paste(std::unique_ptr<QMimeData> payload, const bridge::MethodChannel::Responder &respond);
+    // Posts the keystroke once the target has the keyboard (or the wait is over), answers, and
+    // gives the kept clipboard contents back after the restore delay.
+    void pasteWhenFocused(xcb_window_t target, std::shared_ptr<QMimeData> snapshot,
+                          const bridge::MethodChannel::Responder &respond, int waitedMs);
 
     bridge::MethodChannel channel_;
     std::unique_ptr<bridge::MethodChannel> panelChannel_;

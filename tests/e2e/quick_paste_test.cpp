@@ -53,7 +53,7 @@ void copyFromAnotherApp(const AppProcess &app, const QString &text)
 // Off until a fault is found: in one full parallel run of the suite, the window did not show
 // within 5 s of the hotkey although the grab was registered; it passed in the run before and alone.
 // Run it with --gtest_also_run_disabled_tests.
-TEST(QuickPaste, DISABLED_TheHotkeyOpensQuickPasteAndEnterPastesTheTypedClipIntoTheFocusedField)
+TEST(QuickPaste, TheHotkeyOpensQuickPasteAndEnterPastesTheTypedClipIntoTheFocusedField)
 {
     AppProcess app;
     ASSERT_EQ(app.run({"config", "set", "pref_quick_search_enabled", "true"}).exitCode, 0);
@@ -102,6 +102,6 @@ TEST(QuickPaste, AClipPastedThroughQuickPasteIsMarkedAsPasted)
     QTest::qWait(300);
     ASSERT_TRUE(xdotool({"type", "--delay", "30", "alpha"}));
     ASSERT_TRUE(xdotool({"key", "Return"}));
-    ASSERT_TRUE(waitUntil([&] { return editor.pastes().size() == 1; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return editor.pastes().size() == 1; }, 5000)) << app.log().toStdString();
     EXPECT_TRUE(waitUntil([&] { return clipWithText(app, "alpha release notes")["lastPastedAt"].isDouble(); }, 5000)) << app.log().toStdString();
 }

@@ -84,6 +84,26 @@ bool activateWindow(xcb_window_t window, xcb_timestamp_t time)
     return true;
 }
 
+bool hasInputFocus(xcb_window_t window)
+{
+    xcb_connection_t *c = X11Connection::connection();
+    if (!c || window == XCB_NONE)
+        return false;
+    xcb_get_input_focus_reply_t *focus = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
+    xcb_window_t at = focus ? focus->focus : XCB_NONE;
+    std::free(focus);
+    // None and PointerRoot (0 and 1) are no window; climb from the focused window to the root.
+    while (at > XCB_INPUT_FOCUS_POINTER_ROOT) {
+        if (at == window)
+            return true;
+        xcb_query_tree_reply_t *tree = xcb_query_tree_reply(c, xcb_query_tree(c, at), nullptr);
+        const xcb_window_t parent = tree && tree->parent != tree->root ? tree->parent : XCB_NONE;
+        std::free(tree);
+        at = parent;
+    }
+    return false;
+}
+
 QStringList windowClasses(xcb_window_t window)
 {
     const auto value = X11Connection::property(window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING);

@@ -17,6 +17,9 @@ bool isTrusted();
 // False when there is no display or no such window.
 bool activateWindow(xcb_window_t window, xcb_timestamp_t time);
 
+// Whether the keyboard focus is in the window or in one of its subwindows.
+bool hasInputFocus(xcb_window_t window);
+
 // The window's WM_CLASS instance and class names; empty when it has none.
 QStringList windowClasses(xcb_window_t window);
 
