@@ -95,4 +95,32 @@ TEST(PanelText, ListPlanFollowsSearchThenPinnedThenBoardThenTab)
         EXPECT_FALSE(ClipboardItemTypes::isSensitive(kind)) << "the filter menu offers no sensitive kind";
 }
 
+TEST(PanelText, ALinkCardShowsItsFirstLineThenTheOtherLinesTrimmed)
+{
+    struct Case
+    {
+        QString text, lead, rest;
+        const char *reason;
+    };
+    const QList<Case> cases = {
+        {"https://example.org", "https://example.org", "", "one line: nothing more"},
+        {"https://example.org\r\nRelease notes\r\nfor 2.0", "https://example.org", "Release notes\nfor 2.0",
+         "Windows line ends are line ends and become plain ones"},
+        {"https://example.org\rsee below", "https://example.org", "see below", "a lone carriage return ends a line"},
+        {"https://example.org\n\n  notes  \n\n", "https://example.org", "notes", "blank lines around the rest go"},
+        {"https://example.org\none\n\ntwo", "https://example.org", "one\n\ntwo", "blank lines inside stay"},
+        {"https://example.org\n   \n", "https://example.org", "", "only blanks after the address: nothing more"},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(PanelText::linkLead(c.text), c.lead) << c.reason;
+        EXPECT_EQ(PanelText::linkRest(c.text), c.rest) << c.reason;
+    }
+
+    EXPECT_EQ(PanelText::linkPreviewText(QStringLiteral("Title"), QStringLiteral(" About it "), "https://a.example"),
+              "Title\n\nAbout it\n\nhttps://a.example");
+    EXPECT_EQ(PanelText::linkPreviewText(QStringLiteral("  "), std::nullopt, "https://a.example"), "https://a.example")
+        << "blank and missing parts leave no blank lines behind";
+}
+
 } // namespace
+

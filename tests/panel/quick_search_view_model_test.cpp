@@ -121,4 +121,34 @@ TEST_F(QuickSearchTest, ArrowsStopAtTheEndsAndAnEmptyHistoryIsTheBareSearchBar)
     EXPECT_EQ(model->focusedIndex(), -1) << "a new query highlights nothing";
 }
 
+TEST_F(QuickSearchTest, ALinkRowAndPreviewShowThePagePreviewAndThePreviewAtMostThreeTags)
+{
+    const QString link = add("https://docs.example.org/guide\nthe setup guide");
+    database->clipboardDao().updateOgData(link, QStringLiteral("Setup Guide"), QStringLiteral("How to set it up"));
+    database->clipboardDao().updateTags(link, QStringLiteral("docs, setup,, work , later"));
+    const QString bare = add("https://bare.example.org", ClipboardItemType::link, std::nullopt, false, 5);
+    database->clipboardDao().updateTags(bare, QStringLiteral(" , "));
+    // A capture stores a link's kind; the fixture's first clip is stored as a link, too.
+    database->connection().execute(QStringLiteral("UPDATE clipboard_items_table SET type = 'link'"));
+    type("example");
+    ASSERT_EQ(model->resultCount(), 2);
+
+    model->focusNext();
+    QVariantMap shown = model->focusedClip();
+    EXPECT_EQ(shown.value("previewTitle"), "Setup Guide");
+    EXPECT_EQ(shown.value("previewDescription"), "How to set it up");
+    EXPECT_EQ(shown.value("previewText"), "Setup Guide\n\nHow to set it up\n\nhttps://docs.example.org/guide\nthe setup guide");
+    EXPECT_EQ(shown.value("previewTags"), QStringList({"docs", "setup", "work"}));
+    EXPECT_EQ(shown.value("lead"), "https://docs.example.org/guide");
+    EXPECT_EQ(shown.value("linkRest"), "the setup guide");
+
+    model->focusNext();
+    shown = model->focusedClip();
+    EXPECT_EQ(shown.value("previewTitle"), "https://bare.example.org") << "without a page preview: the clip's title";
+    EXPECT_EQ(shown.value("previewDescription"), "");
+    EXPECT_EQ(shown.value("previewText"), "https://bare.example.org");
+    EXPECT_EQ(shown.value("previewTags"), QStringList());
+}
+
 } // namespace
+

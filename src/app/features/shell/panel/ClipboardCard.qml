@@ -122,7 +122,7 @@ Rectangle {
         Text {
             visible: !card.masked && card.kind !== "colorCode"
             width: parent.width
-            text: card.kind === "link" ? card.text.split(/\r?\n/)[0] : card.text
+            text: card.model.lead
             wrapMode: Text.Wrap
             elide: Text.ElideRight
             maximumLineCount: card.kind === "link" ? 2 : card.kind === "address" ? 6 : 4
@@ -132,10 +132,9 @@ Rectangle {
             textFormat: Text.PlainText
         }
         Text {
-            readonly property string rest: card.text.split(/\r?\n/).slice(1).join("\n").trim()
-            visible: !card.masked && card.kind === "link" && rest.length > 0
+            visible: !card.masked && text.length > 0
             width: parent.width
-            text: rest
+            text: card.model.linkRest
             wrapMode: Text.Wrap
             elide: Text.ElideRight
             maximumLineCount: 2

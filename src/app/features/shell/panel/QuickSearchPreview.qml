@@ -36,6 +36,23 @@ Rectangle {
             font.weight: Font.DemiBold
             color: Theme.glassTextPrimary
         }
+        Flow {
+            objectName: "quick-search-preview-tags"
+            width: parent.width
+            spacing: 6
+            visible: root.has && root.shown.previewTags.length > 0
+            Accessible.role: Accessible.List
+            Accessible.name: "Tags"
+            Repeater {
+                model: root.has ? root.shown.previewTags : []
+                delegate: LmPill {
+                    required property string modelData
+                    label: modelData
+                    foreground: Theme.glassTextPrimary
+                    background: Theme.glassFillHover
+                }
+            }
+        }
         Image {
             visible: root.has && (root.shown.type === "image" || root.shown.type === "screenshot")
             width: parent.width
@@ -48,11 +65,12 @@ Rectangle {
         Rectangle {
             visible: root.has && root.shown.type === "colorCode"
             width: 120; height: 80; radius: 12
-            color: root.has && root.shown.colorHex ? root.shown.colorHex : "transparent"
+            color: root.has && root.shown.colorFormats ? root.shown.colorFormats.color : "transparent"
             border.width: 1
             border.color: Theme.glassBorder
         }
         TextEdit {
+            readonly property bool isColour: root.has && root.shown.type === "colorCode" && !!root.shown.colorFormats
             visible: root.has && root.shown.type !== "image" && root.shown.type !== "screenshot"
             width: parent.width
             height: Math.min(implicitHeight, parent.height - 60)
@@ -61,8 +79,10 @@ Rectangle {
             wrapMode: TextEdit.Wrap
             clip: true
             textFormat: TextEdit.PlainText
-            text: root.has ? (root.shown.textContent ?? root.shown.title) : ""
-            font.family: root.has && root.shown.type === "codeSnippet" ? Theme.monoFontFamily : Qt.application.font.family
+            text: !root.has ? ""
+                : isColour ? [root.shown.colorFormats.primary].concat(root.shown.colorFormats.secondary).join("\n")
+                : root.shown.previewText
+            font.family: root.has && (root.shown.type === "codeSnippet" || isColour) ? Theme.monoFontFamily : Qt.application.font.family
             font.pixelSize: 13
             color: Theme.glassTextPrimary
             Accessible.role: Accessible.StaticText

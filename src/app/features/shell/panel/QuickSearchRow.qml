@@ -14,7 +14,9 @@ Rectangle {
     readonly property string kind: model.type
     readonly property bool isImage: kind === "image" || kind === "screenshot"
     readonly property string text: model.textContent ?? ""
-    readonly property var snippet: viewModel.snippet(text)
+    // Links, colours and pictures show what they are; other clips the excerpt around the query.
+    readonly property bool plain: !isImage && kind !== "link" && kind !== "colorCode"
+    readonly property var snippet: plain ? viewModel.snippet(text) : ({})
 
     function escaped(s: string): string {
         return s.replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;")
@@ -57,6 +59,19 @@ Rectangle {
         spacing: 2
         Text {
             width: parent.width
+            visible: !row.plain
+            text: row.kind === "link" ? row.model.previewTitle
+                : row.kind === "colorCode" && row.model.colorFormats ? row.model.colorFormats.primary
+                : row.model.title
+            elide: Text.ElideRight
+            maximumLineCount: 1
+            font: row.kind === "colorCode" ? Qt.font({ family: Theme.monoFontFamily, pixelSize: 14 }) : Qt.font({ pixelSize: 14 })
+            color: Theme.glassTextPrimary
+            textFormat: Text.PlainText
+        }
+        Text {
+            width: parent.width
+            visible: row.plain
             textFormat: row.snippet.match !== undefined ? Text.StyledText : Text.PlainText
             text: row.snippet.match !== undefined
                   ? row.escaped(row.snippet.before) + "<b>" + row.escaped(row.snippet.match) + "</b>" + row.escaped(row.snippet.after)
@@ -68,10 +83,13 @@ Rectangle {
         }
         Text {
             width: parent.width
-            text: row.isImage ? "Paste may vary by app" : row.viewModel.oneLine(row.text)
+            visible: row.kind === "link" ? text.length > 0 : row.kind !== "colorCode"
+            text: row.isImage ? "Paste may vary by app"
+                : row.kind === "link" ? row.model.previewDescription
+                : row.viewModel.oneLine(row.text)
             elide: Text.ElideRight
             maximumLineCount: 1
-            font: row.isImage ? Qt.font({ pixelSize: 12 }) : Qt.font({ family: Theme.monoFontFamily, pixelSize: 12 })
+            font: row.plain ? Qt.font({ family: Theme.monoFontFamily, pixelSize: 12 }) : Qt.font({ pixelSize: 12 })
             color: Theme.glassTextMuted
             textFormat: Text.PlainText
         }

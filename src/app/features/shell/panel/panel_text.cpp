@@ -21,6 +21,12 @@ QString flatten(const QString &text)
     return flat;
 }
 
+QStringList textLines(const QString &text)
+{
+    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
+    return text.split(lineBreak);
+}
+
 } // namespace
 
 QString relativeTime(const QDateTime &then, const QDateTime &now)
@@ -119,6 +125,27 @@ ListPlan planList(const ListState &state)
 bool showsPinnedNotice(const ListState &state)
 {
     return state.pinnedOnly && !state.query.trimmed().isEmpty();
+}
+
+QString linkLead(const QString &text)
+{
+    return textLines(text).first();
+}
+
+QString linkRest(const QString &text)
+{
+    return textLines(text).mid(1).join(QLatin1Char('\n')).trimmed();
+}
+
+QString linkPreviewText(const std::optional<QString> &pageTitle, const std::optional<QString> &pageDescription,
+                        const QString &address)
+{
+    QStringList parts;
+    for (const QString &part : {pageTitle.value_or(QString()), pageDescription.value_or(QString()), address}) {
+        if (!part.trimmed().isEmpty())
+            parts.append(part.trimmed());
+    }
+    return parts.join(QStringLiteral("\n\n"));
 }
 
 } // namespace PanelText

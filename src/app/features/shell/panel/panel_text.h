@@ -30,6 +30,16 @@ std::optional<Snippet> extractSnippet(const QString &text, const QString &query)
 // and "…".
 QString oneLine(const QString &text);
 
+// A link card's two parts: its first line, and the further lines joined with line breaks and
+// trimmed (empty when there are none). Lines end at "\n", "\r\n" or "\r".
+QString linkLead(const QString &text);
+QString linkRest(const QString &text);
+
+// What Quick Paste's preview shows as a link's text: the page's title, its description and the
+// address, those that are not blank, with a blank line between them.
+QString linkPreviewText(const std::optional<QString> &pageTitle, const std::optional<QString> &pageDescription,
+                        const QString &address);
+
 // The Quick Paste surface within a screen: the bare search bar without results.
 QSize quickSearchSurfaceSize(const QSize &screen, bool hasContent);
 

@@ -25,7 +25,7 @@ constexpr qint64 defaultQuickPasteModifiers = 1179648;
 } // namespace
 
 PanelViewModel::PanelViewModel(Services services, PanelHost *host, QObject *parent)
-    : QObject(parent), services_(std::move(services)), host_(host), clips_(std::make_unique<ClipListModel>())
+    : QObject(parent), services_(std::move(services)), host_(host), clips_(std::make_unique<PanelClipListModel>())
 {
     clips_->setTheme(services_.theme);
     if (services_.database)

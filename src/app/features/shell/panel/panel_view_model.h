@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/local/board_list_model.h"
-#include "data/local/clip_list_model.h"
+#include "features/shell/panel/panel_clip_list_model.h"
 #include "features/security/security_gate.h"
 #include "features/shell/panel/panel_text.h"
 
@@ -80,7 +80,7 @@ public:
     QString statusDot() const;
     QString activeBoardId() const;
     bool capturePaused() const;
-    ClipListModel *clips() const { return clips_.get(); }
+    PanelClipListModel *clips() const { return clips_.get(); }
     QObject *clipsModel() const { return clips_.get(); }
     QObject *boardsModel() const { return boards_.get(); }
     QString listState() const;
@@ -145,7 +145,7 @@ private:
     Services services_;
     QPointer<PanelHost> host_;
     PanelText::ListState state_;
-    std::unique_ptr<ClipListModel> clips_;
+    std::unique_ptr<PanelClipListModel> clips_;
     std::unique_ptr<BoardListModel> boards_;
     QPointer<SecurityGate> gate_;
 };

@@ -24,7 +24,7 @@ bool isImageKind(ClipboardItemType type)
 } // namespace
 
 QuickSearchViewModel::QuickSearchViewModel(Services services, QObject *parent)
-    : QObject(parent), services_(std::move(services)), results_(std::make_unique<ClipListModel>())
+    : QObject(parent), services_(std::move(services)), results_(std::make_unique<PanelClipListModel>())
 {
     results_->setTheme(services_.theme);
     debounce_.setSingleShot(true);

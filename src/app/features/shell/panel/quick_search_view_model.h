@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/local/clip_list_model.h"
+#include "features/shell/panel/panel_clip_list_model.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -67,7 +67,7 @@ public:
     QString kindFilter() const;
     QString kindFilterLabel() const;
     QVariantList filterKinds() const;
-    ClipListModel *results() const { return results_.get(); }
+    PanelClipListModel *results() const { return results_.get(); }
     QObject *resultsModel() const { return results_.get(); }
     int resultCount() const { return results_->count(); }
     bool hasContent() const;
@@ -120,7 +120,7 @@ private:
     int focusedIndex_ = -1;
     std::optional<ClipboardItemType> kindFilter_;
     QTimer debounce_;
-    std::unique_ptr<ClipListModel> results_;
+    std::unique_ptr<PanelClipListModel> results_;
     QSize screen_{1280, 800};
     QSize surface_;
     bool permissionDialogShown_ = false;
