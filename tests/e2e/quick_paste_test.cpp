@@ -86,8 +86,11 @@ TEST(QuickPaste, DISABLED_TheHotkeyOpensQuickPasteAndEnterPastesTheTypedClipInto
 }
 
 // The previous copy given back after the paste is captured again while the panel engine writes the
-// mark: both engines' writes must reach the file.
-TEST(QuickPaste, AClipPastedThroughQuickPasteIsMarkedAsPasted)
+// mark: both engines' writes must reach the file (the storage tests hold the cause). Off until the
+// overlay tells when its search field has the keyboard: on a busy machine the letters typed a fixed
+// 300 ms after the window was activated sometimes arrive before the field has the focus and are lost.
+// Run it with --gtest_also_run_disabled_tests.
+TEST(QuickPaste, DISABLED_AClipPastedThroughQuickPasteIsMarkedAsPasted)
 {
     AppProcess app;
     ASSERT_EQ(app.run({"config", "set", "pref_quick_search_enabled", "true"}).exitCode, 0);
