@@ -1,22 +1,20 @@
 #include "StatusBarController.h"
 
 #include "PanelDragChannel.h"
+#include "TrayIcon.h"
 #include "bridge/wire_names.h"
 #include "platform/NativeLog.h"
 #include "platform/x11/PasteHelper.h"
 #include "platform/x11/X11Connection.h"
 #include "platform/x11/X11PointerMonitor.h"
 
-#include <QAction>
 #include <QCoreApplication>
 #include <QGuiApplication>
-#include <QMenu>
 #include <QPalette>
 #include <QPainterPath>
 #include <QPropertyAnimation>
 #include <QQuickWindow>
 #include <QScreen>
-#include <QSystemTrayIcon>
 #include <QTimer>
 
 #include <xcb/xcb.h>
@@ -26,13 +24,6 @@
 
 using bridge::MethodResult;
 using bridge::Value;
-
-// The tray icons are compiled into the host's static library: the executable does not pull them in
-// by itself.
-static void initTrayResources()
-{
-    Q_INIT_RESOURCE(tray);
-}
 
 namespace {
 
@@ -165,59 +156,40 @@ bool StatusBarController::isWatchingOutsideClicks() const
 
 void StatusBarController::setupTray()
 {
-    initTrayResources();
-    menu_ = std::make_unique<QMenu>();
-    QAction *open = menu_->addAction(QStringLiteral("Open Copyloom"));
-    connect(open, &QAction::triggered, this, [this] {
+    tray_ = std::make_unique<TrayIcon>();
+    tray_->onLeftClick = [this] { togglePanel(); };
+    tray_->onOpen = [this] {
         if (onOpenMainWindow)
             onOpenMainWindow();
-    });
-    menu_->addSeparator();
-    pauseAction_ = menu_->addAction(QStringLiteral("Pause Copyloom"));
-    connect(pauseAction_, &QAction::triggered, this, &StatusBarController::toggleMonitoringFromMenu);
-    menu_->addSeparator();
-    QAction *quit = menu_->addAction(QStringLiteral("Quit Copyloom"));
-    quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
-    connect(quit, &QAction::triggered, this, [this] {
+    };
+    tray_->onTogglePause = [this] { toggleMonitoringFromMenu(); };
+    tray_->onQuit = [this] {
         if (onQuit)
             onQuit();
         else
             QCoreApplication::quit();
-    });
-    connect(menu_.get(), &QMenu::aboutToShow, this, &StatusBarController::prepareMenu);
-
-    tray_ = std::make_unique<QSystemTrayIcon>();
-    tray_->setToolTip(QStringLiteral("Copyloom"));
-    tray_->setContextMenu(menu_.get());
-    connect(tray_.get(), &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-        if (reason == QSystemTrayIcon::Trigger)
-            togglePanel();
-    });
-    updateTrayIcon();
-    tray_->show();
-    if (!QSystemTrayIcon::isSystemTrayAvailable())
-        nativeLog(QStringLiteral("StatusBar: the desktop shows no tray; `copyloom panel` opens the panel"));
-}
-
-void StatusBarController::updateTrayIcon()
-{
-    tray_->setIcon(QIcon(monitoringPaused_ ? QStringLiteral(":/copyloom/tray/copyloom-tray-paused-symbolic.svg")
-                                           : QStringLiteral(":/copyloom/tray/copyloom-tray-symbolic.svg")));
-    pauseAction_->setText(monitoringPaused_ ? QStringLiteral("Resume Copyloom") : QStringLiteral("Pause Copyloom"));
-}
-
-void StatusBarController::prepareMenu()
-{
+    };
     // The menu and the panel never show together.
-    if (isPanelVisible())
-        closePanelImmediately();
-    updateTrayIcon();
+    tray_->onMenuAboutToShow = [this] {
+        if (isPanelVisible())
+            closePanelImmediately();
+    };
+}
+
+QSystemTrayIcon *StatusBarController::trayIcon() const
+{
+    return tray_->icon();
+}
+
+QMenu *StatusBarController::trayMenu() const
+{
+    return tray_->menu();
 }
 
 void StatusBarController::setMonitoringPaused(bool paused)
 {
     monitoringPaused_ = paused;
-    updateTrayIcon();
+    tray_->setPaused(paused);
 }
 
 void StatusBarController::toggleMonitoringFromMenu()
@@ -276,7 +248,7 @@ void StatusBarController::handleStatusBarCall(const bridge::MethodCall &call, co
     } else if (m == QLatin1String("notifyPanelDestination")) {
         sendPanel(QStringLiteral("setDestinationBoard"), stringOrNull(call.arguments));
     } else if (m == QLatin1String("isTrayAvailable")) {
-        respond(MethodResult::success(QSystemTrayIcon::isSystemTrayAvailable()));
+        respond(MethodResult::success(TrayIcon::isTrayAvailable()));
         return;
     } else {
         respond(MethodResult::notImplemented());

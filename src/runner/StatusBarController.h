@@ -12,14 +12,14 @@
 #include <memory>
 
 class PanelDragChannel;
-class QAction;
 class QMenu;
 class QPropertyAnimation;
 class QQuickWindow;
 class QSystemTrayIcon;
+class TrayIcon;
 class X11PointerMonitor;
 
-// The tray icon with its menu, and the one borderless panel window with its presentations: the
+// The tray icon (TrayIcon) with its menu, and the one borderless panel window with its presentations: the
 // drawer that slides in at the screen's right edge, the Quick Paste frame near the top and the
 // quick-share frame near the bottom. It serves the host's ends of "com.snipwell/statusbar" (main
 // engine) and "com.snipwell/panel" (panel engine) and mirrors whether capture is paused.
@@ -56,8 +56,8 @@ public:
     // Whether the panel currently listens for clicks elsewhere on the screen.
     bool isWatchingOutsideClicks() const;
     // The tray icon; null before it is made (it is made at once, also when no tray is there yet).
-    QSystemTrayIcon *trayIcon() const { return tray_.get(); }
-    QMenu *trayMenu() const { return menu_.get(); }
+    QSystemTrayIcon *trayIcon() const;
+    QMenu *trayMenu() const;
     QRect quickSearchSurface() const { return surface_; }
     PanelDragChannel &dragOut() const { return *drag_; }
     // Whether the app looks dark: the theme the main engine set, else the desktop's.
@@ -84,8 +84,6 @@ private:
 
     void toggleMonitoringFromMenu();
     void setMonitoringPaused(bool paused);
-    void updateTrayIcon();
-    void prepareMenu();
     void closePanelImmediately();
 
     void present(const QRect &frame, bool takeKeyboard);
@@ -100,10 +98,7 @@ private:
     QQuickWindow *panel_;
     bridge::MethodChannel statusBarChannel_;
     bridge::MethodChannel panelChannel_;
-    // The menu outlives the icon that shows it.
-    std::unique_ptr<QMenu> menu_;
-    std::unique_ptr<QSystemTrayIcon> tray_;
-    QAction *pauseAction_ = nullptr;
+    std::unique_ptr<TrayIcon> tray_;
     X11PointerMonitor *pointerMonitor_;
     QPropertyAnimation *slide_;
     PanelDragChannel *drag_;
