@@ -26,6 +26,10 @@
 
 namespace {
 
+// Bounds on waits for an engine's first frame: on a busy machine the software renderer under the
+// sanitizers has taken over 15 s to draw it.
+constexpr int firstFrameMs = 60000;
+
 // An engine as the host makes it, with a host that answers the clipboard and status bar calls.
 struct TestEngine
 {
@@ -104,7 +108,7 @@ TEST_F(Startup, MainEntryPurgesByTheStoredRetentionPeriodThenWiresCaptureAfterTh
 
     TestEngine main("main");
     startMainEngine(main.engine);
-    ASSERT_TRUE(testing_support::waitUntil([&] { return main.hostCalls.contains(bridge::Methods::Clipboard::startMonitoring); }, 10000));
+    ASSERT_TRUE(testing_support::waitUntil([&] { return main.hostCalls.contains(bridge::Methods::Clipboard::startMonitoring); }, firstFrameMs));
     EngineContext *context = EngineContext::of(main.engine);
     ASSERT_TRUE(context);
     auto *shell = context->findChild<DashboardShell *>();
@@ -142,7 +146,7 @@ TEST_F(Startup, CaptureThatCannotStartShowsAsPausedAndLaunchAtLoginIsEnabledOnTh
         EngineContext *context = EngineContext::of(main.engine);
         return context ? context->findChild<DashboardShell *>() : nullptr;
     };
-    ASSERT_TRUE(testing_support::waitUntil([&] { return shell() && shell()->isWired(); }, 10000));
+    ASSERT_TRUE(testing_support::waitUntil([&] { return shell() && shell()->isWired(); }, firstFrameMs));
     EXPECT_TRUE(EngineContext::of(main.engine)->state().capturePaused());
     EXPECT_TRUE(testing_support::waitUntil([&] { return main.hostCalls.contains(bridge::Methods::StatusBar::syncMonitoringState); }));
     // The first run turns launch at login on without the settings screen being opened.
@@ -162,7 +166,7 @@ TEST_F(Startup, PanelEntryOpensTheDatabaseButPurgesAndCapturesNothing)
 
     TestEngine panel("panel");
     startPanelEngine(panel.engine);
-    ASSERT_TRUE(testing_support::waitUntil([&] { return panel.rootViewShown(); }, 10000));
+    ASSERT_TRUE(testing_support::waitUntil([&] { return panel.rootViewShown(); }, firstFrameMs));
     QTest::qWait(100);
     EXPECT_EQ(activeAndTrashed(path), std::make_pair(1, 1));
     EXPECT_TRUE(panel.hostCalls.isEmpty());
@@ -174,12 +178,12 @@ TEST_F(Startup, ThePanelsViewWaitsForItsWindowAndHiddenWindowsLetTheirImagesGo)
     QQmlEngine qml;
     bridge::Engine engine(QStringLiteral("panel"), &qml, nullptr);
     startPanelEngine(engine);
-    ASSERT_TRUE(testing_support::waitUntil([&] { return EngineContext::of(engine) != nullptr; }, 10000));
+    ASSERT_TRUE(testing_support::waitUntil([&] { return EngineContext::of(engine) != nullptr; }, firstFrameMs));
     QQuickWindow window;
     QTest::qWait(100);
     EXPECT_TRUE(window.contentItem()->childItems().isEmpty());
     engine.setWindow(&window);
-    ASSERT_TRUE(testing_support::waitUntil([&] { return !window.contentItem()->childItems().isEmpty(); }, 10000));
+    ASSERT_TRUE(testing_support::waitUntil([&] { return !window.contentItem()->childItems().isEmpty(); }, firstFrameMs));
 
     // Decoded images are dropped when the window hides.
     window.show();
@@ -200,6 +204,6 @@ TEST_F(Startup, AnUnknownRetentionNameKeepsEverything)
 
     TestEngine main("main");
     startMainEngine(main.engine);
-    ASSERT_TRUE(testing_support::waitUntil([&] { return main.rootViewShown(); }, 10000));
+    ASSERT_TRUE(testing_support::waitUntil([&] { return main.rootViewShown(); }, firstFrameMs));
     EXPECT_EQ(activeAndTrashed(path).first, 1);
 }
