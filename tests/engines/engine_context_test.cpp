@@ -7,6 +7,8 @@
 #include "data/local/app_database.h"
 #include "data/local/clipboard_dao.h"
 #include "features/clipboard/services/clipboard_pipeline.h"
+#include "features/security/secret_keys.h"
+#include "features/security/secret_store.h"
 #include "features/settings/preferences.h"
 #include "main/engine_context.h"
 
@@ -16,6 +18,7 @@
 #include <QPointer>
 #include <QQmlEngine>
 #include <QTemporaryDir>
+#include <QUuid>
 
 #include <gtest/gtest.h>
 
@@ -102,4 +105,22 @@ TEST_F(EngineContextTest, CaptureFilesIntoTheCurrentBoardAndStopsWithTheEngine)
     host.reset();
     delete engine;
     EXPECT_TRUE(pipeline.isNull());
+}
+
+TEST_F(EngineContextTest, APinValueBeingMovedWhenTheEngineGoesStillReachesTheSecretStore)
+{
+    const QString service = QStringLiteral("copyloom-test-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const QString preferencesFile = dir.filePath(QStringLiteral("copyloom.ini"));
+    PreferencesStore(preferencesFile).setString(SecretKeys::requireAuth, QStringLiteral("true")); // as an earlier version kept it
+    {
+        EngineContext::Services s = services();
+        s.secrets = std::make_unique<SecretStore>(service);
+        EngineContext context(std::move(s), nullptr, nullptr);
+        context.security(); // starts reading the PIN state, and with it the move
+    }
+    // The reads resume after the engine's preferences and analytics would have gone.
+    SecretStore store(service);
+    ASSERT_TRUE(testing_support::waitUntil([&] { return !PreferencesStore(preferencesFile).contains(SecretKeys::requireAuth); }, 20000));
+    EXPECT_EQ(testing_support::await(store.read(SecretKeys::requireAuth)).value_or(std::nullopt), QStringLiteral("true"));
+    testing_support::await(store.remove(SecretKeys::requireAuth));
 }

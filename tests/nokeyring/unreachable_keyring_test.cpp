@@ -81,9 +81,9 @@ private:
     QDBusConnection connection_;
 };
 
-std::shared_ptr<const PinService> pins(SecretStore store, AnalyticsSink &analytics)
+std::shared_ptr<const PinService> pins(SecretStore store, std::shared_ptr<AnalyticsSink> analytics)
 {
-    return std::make_shared<const PinService>(std::move(store), nullptr, analytics, PinService::Options{.iterations = 1000});
+    return std::make_shared<const PinService>(std::move(store), nullptr, std::move(analytics), PinService::Options{.iterations = 1000});
 }
 
 } // namespace
@@ -91,7 +91,7 @@ std::shared_ptr<const PinService> pins(SecretStore store, AnalyticsSink &analyti
 // An hour-long limit: the answer must come from the missing service, not from the clock.
 TEST(AbsentKeyring, AnswersNoPinAtOnceAndNeverLocksTheUserOut)
 {
-    RecordingAnalytics analytics;
+    auto analytics = std::make_shared<RecordingAnalytics>();
     StreamCapture log(stderr);
     AuthNotifier auth(pins(SecretStore(SecretStore::defaultService, std::chrono::hours(1)), analytics));
     ASSERT_TRUE(waitUntil([&] { return !auth.isLoading(); }, 20000));
@@ -104,13 +104,13 @@ TEST(AbsentKeyring, AnswersNoPinAtOnceAndNeverLocksTheUserOut)
     EXPECT_EQ(screen.pendingCount(), 0);
     EXPECT_EQ(await(auth.verifyPin(QStringLiteral("1234"))), false) << "nothing is opened by a storage error";
     EXPECT_EQ(await(testing_support::succeeds(auth.setPin(QStringLiteral("1234")))), false);
-    EXPECT_TRUE(analytics.events.isEmpty());
+    EXPECT_TRUE(analytics->events.isEmpty());
 }
 
 TEST(SilentKeyring, TheLoadGivesUpAfterTheTimeLimit)
 {
     SilentSecretService silent;
-    RecordingAnalytics analytics;
+    auto analytics = std::make_shared<RecordingAnalytics>();
     AuthNotifier auth(pins(SecretStore(SecretStore::defaultService, std::chrono::milliseconds(300)), analytics));
     ASSERT_TRUE(waitUntil([&] { return !auth.isLoading(); }, 20000));
     EXPECT_EQ(auth.state(), AuthState{.isLoading = false});
@@ -119,7 +119,7 @@ TEST(SilentKeyring, TheLoadGivesUpAfterTheTimeLimit)
 TEST(SilentKeyring, ASaveThatTakesTooLongFailsWithKeychainTimeout)
 {
     SilentSecretService silent;
-    RecordingAnalytics analytics;
+    auto analytics = std::make_shared<RecordingAnalytics>();
     AuthNotifier auth(pins(SecretStore(SecretStore::defaultService, std::chrono::hours(1)), analytics));
     PinSetupModel setup(auth, false, std::chrono::milliseconds(300));
     StreamCapture log(stderr);

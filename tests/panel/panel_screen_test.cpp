@@ -66,11 +66,11 @@ protected:
     // lives as long as the process: keyring reads may still be under way when a test ends.
     struct Security
     {
-        RecordingAnalytics analytics;
+        std::shared_ptr<RecordingAnalytics> analytics = std::make_shared<RecordingAnalytics>();
         std::shared_ptr<AuthNotifier> auth =
             std::make_shared<AuthNotifier>(std::make_shared<PinService>(SecretStore(QStringLiteral("copyloom-panel-test")), nullptr, analytics));
         std::unique_ptr<SecurityContext> context =
-            std::make_unique<SecurityContext>(auth, std::make_shared<RevealedSensitiveItemIdsNotifier>(), analytics);
+            std::make_unique<SecurityContext>(auth, std::make_shared<RevealedSensitiveItemIdsNotifier>(), *analytics);
     };
     static Security &security()
     {

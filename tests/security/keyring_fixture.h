@@ -32,7 +32,7 @@ public:
     // A fresh service over the same store and preferences, as after a restart.
     std::shared_ptr<const PinService> service()
     {
-        return std::make_shared<const PinService>(store, &preferences, analytics,
+        return std::make_shared<const PinService>(store, preferencesStore, analyticsSink,
                                                   PinService::Options{.iterations = 1000, .now = [this] { return nowMs; }});
     }
 
@@ -58,8 +58,11 @@ public:
     const QString serviceName = QStringLiteral("copyloom-test-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
     SecretStore store{serviceName};
     QTemporaryDir dir;
-    PreferencesStore preferences{dir.filePath(QStringLiteral("copyloom.ini"))};
-    RecordingAnalytics analytics;
+    std::shared_ptr<PreferencesStore> preferencesStore =
+        std::make_shared<PreferencesStore>(dir.filePath(QStringLiteral("copyloom.ini")));
+    PreferencesStore &preferences = *preferencesStore;
+    std::shared_ptr<RecordingAnalytics> analyticsSink = std::make_shared<RecordingAnalytics>();
+    RecordingAnalytics &analytics = *analyticsSink;
     qint64 nowMs = 1'800'000'000'000;
 };
 

@@ -132,7 +132,7 @@ TEST_F(PinStore, ADamagedAttemptRecordNeverLocksTheUserOut)
 
 TEST_F(PinStore, TheSecretStoreHoldsNoBareDigestOfThePin)
 {
-    const auto pins = std::make_shared<const PinService>(store, &preferences, analytics); // production settings
+    const auto pins = std::make_shared<const PinService>(store, preferencesStore, analyticsSink); // production settings
     ASSERT_TRUE(await(pins->setPin(QStringLiteral("7391")), 60000));
     ASSERT_TRUE(await(pins->verifyPin(QStringLiteral("7391")), 60000).value_or(false));
 

@@ -43,7 +43,7 @@ EngineContext::EngineContext(Services services, bridge::Messenger *messenger, QQ
       revealed_(std::make_shared<RevealedSensitiveItemIdsNotifier>())
 {
     // The usage events the stores record go to the engine's sink.
-    database_->setAnalytics(std::shared_ptr<AnalyticsSink>(analytics_.get(), [](AnalyticsSink *) {}));
+    database_->setAnalytics(analytics_);
 
     Theme *theme = theme_.get();
     Preferences *preferences = preferences_.get();
@@ -125,7 +125,7 @@ StatusBarChannel &EngineContext::statusBar()
 AuthNotifier &EngineContext::auth()
 {
     if (!auth_)
-        auth_ = std::make_shared<AuthNotifier>(std::make_shared<const PinService>(*secrets_, store_.get(), *analytics_));
+        auth_ = std::make_shared<AuthNotifier>(std::make_shared<const PinService>(*secrets_, store_, analytics_));
     return *auth_;
 }
 

@@ -91,8 +91,9 @@ public:
     StatusBarChannel &statusBar();
 
 private:
-    std::unique_ptr<PreferencesStore> store_;
-    std::unique_ptr<AnalyticsSink> analytics_;
+    // Shared with the PIN service, whose secret-store reads may outlive the engine.
+    std::shared_ptr<PreferencesStore> store_;
+    std::shared_ptr<AnalyticsSink> analytics_;
     std::unique_ptr<AppDatabase> database_;
     std::unique_ptr<OgService> linkPreviews_;
     QPointer<bridge::Messenger> messenger_;

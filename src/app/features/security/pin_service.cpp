@@ -22,13 +22,16 @@ QString errorText(const std::exception &error)
 
 } // namespace
 
-PinService::PinService(SecretStore store, PreferencesStore *preferences, AnalyticsSink &analytics, Options options)
-    : store_(std::move(store)), preferences_(preferences), analytics_(analytics), options_(std::move(options))
+PinService::PinService(SecretStore store, std::shared_ptr<PreferencesStore> preferences,
+                       std::shared_ptr<AnalyticsSink> analytics, Options options)
+    : store_(std::move(store)), preferences_(std::move(preferences)), analytics_(std::move(analytics)),
+      options_(std::move(options))
 {
 }
 
-PinService::PinService(SecretStore store, PreferencesStore *preferences, AnalyticsSink &analytics)
-    : PinService(std::move(store), preferences, analytics, Options{})
+PinService::PinService(SecretStore store, std::shared_ptr<PreferencesStore> preferences,
+                       std::shared_ptr<AnalyticsSink> analytics)
+    : PinService(std::move(store), std::move(preferences), std::move(analytics), Options{})
 {
 }
 
@@ -169,7 +172,7 @@ QCoro::Task<> PinService::setPin(QString pin) const
     }
     co_await writeAttempts(PinAttempts{});
     if (!hadPin)
-        analytics_.track(QStringLiteral("pin_enabled"), {});
+        analytics_->track(QStringLiteral("pin_enabled"), {});
 }
 
 QCoro::Task<> PinService::setRequireAuth(bool value) const
@@ -204,5 +207,5 @@ QCoro::Task<> PinService::clearPin() const
         throw;
     }
     co_await writeAttempts(PinAttempts{});
-    analytics_.track(QStringLiteral("pin_disabled"), {});
+    analytics_->track(QStringLiteral("pin_disabled"), {});
 }

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class AnalyticsSink;
@@ -29,7 +30,8 @@ struct PinCheck
 // or writes the store. Reads that fail count as "no PIN", "not required" or "wrong PIN": a broken
 // keyring never locks the user out, and never opens protected content either. Writes pass their
 // failure on. A value still kept in the preferences store by an earlier version is moved into the
-// secret store the first time it is read.
+// secret store the first time it is read. It shares the preferences store and the analytics sink
+// with its engine: a read still under way when the engine goes resumes with them intact.
 class PinService
 {
 public:
@@ -41,8 +43,10 @@ public:
         Clock now; // the system clock when empty
     };
 
-    PinService(SecretStore store, PreferencesStore *preferences, AnalyticsSink &analytics, Options options);
-    PinService(SecretStore store, PreferencesStore *preferences, AnalyticsSink &analytics);
+    // No preferences store: nothing is moved from it.
+    PinService(SecretStore store, std::shared_ptr<PreferencesStore> preferences, std::shared_ptr<AnalyticsSink> analytics,
+               Options options);
+    PinService(SecretStore store, std::shared_ptr<PreferencesStore> preferences, std::shared_ptr<AnalyticsSink> analytics);
 
     QCoro::Task<bool> isPinSet() const;
     QCoro::Task<bool> getRequireAuth() const;
@@ -68,7 +72,7 @@ private:
     qint64 now() const;
 
     SecretStore store_;
-    PreferencesStore *preferences_;
-    AnalyticsSink &analytics_;
+    std::shared_ptr<PreferencesStore> preferences_;
+    std::shared_ptr<AnalyticsSink> analytics_;
     Options options_;
 };
