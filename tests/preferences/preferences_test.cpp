@@ -189,6 +189,26 @@ TEST_F(Settings, BadStoredValuesFallBackToTheirDefaults)
     EXPECT_EQ(log.count("ERROR [Privacy] Could not decode ignored apps: "), 1);
 }
 
+// Values of the right type that the key table refuses are not used either: what the app does is
+// what `config get` reports as in force.
+TEST_F(Settings, StoredValuesTheKeyTableRefusesLeaveTheDefaultInForce)
+{
+    using namespace bridge::HotkeyModifiers;
+    write(Keys::fontScale, "10");              // above the largest scale
+    write(Keys::quickSearchChar, "F");         // not a key the shortcut takes
+    write(Keys::quickSearchModifiers, shift);
+    write(Keys::quickShareChar, "k");
+    write(Keys::quickShareModifiers, 1 << 30); // no modifier the host knows
+    write(Keys::soundEffect("copy"), "false"); // valid: kept
+    LogCapture log;
+    auto &p = preferences();
+    EXPECT_EQ(p.fontScale(), 1.0);
+    EXPECT_EQ(p.quickSearchHotkey(), (Hotkey{"v", commandShift}));
+    EXPECT_EQ(p.quickShareHotkey(), (Hotkey{"s", commandShift}));
+    EXPECT_FALSE(p.soundCopy());
+    EXPECT_EQ(log.count("ERROR [Preferences] the stored value of "), 3);
+}
+
 TEST_F(Settings, IgnoredAppsKeepValidEntriesAndAnEmptyList)
 {
     struct Case

@@ -41,15 +41,30 @@ Preferences *Preferences::create(QQmlEngine *engine, QJSEngine *)
     return EngineSingletons::get<Preferences>(engine);
 }
 
+std::optional<QString> Preferences::storedText(const QString &key) const
+{
+    const auto stored = store_.getString(key);
+    const PreferenceKeyInfo *info = PreferenceCatalog::find(key);
+    if (!stored || !info)
+        return stored;
+    if (const auto problem = PreferenceCatalog::problem(*info, *stored)) {
+        Logger::error(QStringLiteral("Preferences"),
+                      QStringLiteral("the stored value of %1 is invalid (%2); the default is in force").arg(key, *problem));
+        return std::nullopt;
+    }
+    return stored;
+}
+
 bool Preferences::storedBool(const QString &key) const
 {
-    return store_.getBool(key).value_or(defaultOf(key).toBool());
+    return PreferencesStore::parseBool(storedText(key).value_or(QString())).value_or(defaultOf(key).toBool());
 }
 
 void Preferences::load()
 {
-    themeMode_ = themeModeNamed(store_.getString(PrefKeys::themeMode).value_or(defaultOf(PrefKeys::themeMode).toString()));
-    fontScale_ = store_.getDouble(PrefKeys::fontScale).value_or(defaultOf(PrefKeys::fontScale).toDouble());
+    themeMode_ = themeModeNamed(storedText(PrefKeys::themeMode).value_or(defaultOf(PrefKeys::themeMode).toString()));
+    fontScale_ = PreferencesStore::parseDouble(storedText(PrefKeys::fontScale).value_or(QString()))
+                     .value_or(defaultOf(PrefKeys::fontScale).toDouble());
     retentionPeriod_ = storedRetentionPeriod(store_);
     retentionInitialized_ = storedBool(PrefKeys::retentionInitialized);
 
@@ -77,7 +92,7 @@ void Preferences::load()
     quickShareHotkey_ = loadHotkey(PrefKeys::quickShareChar, PrefKeys::quickShareModifiers, {QStringLiteral("s"), optionShift});
 
     screenshotWatcherEnabled_ = storedBool(PrefKeys::screenshotWatcherEnabled);
-    launchAtLoginInitialized_ = store_.getBool(PrefKeys::launchAtLoginInitialized) == true;
+    launchAtLoginInitialized_ = storedBool(PrefKeys::launchAtLoginInitialized);
     launchAtLogin_ = false; // loadLaunchAtLogin() asks the host
     // Counted as dismissed until the file is found to hold nothing for it.
     quickPasteTipShown_ = store_.contains(PrefKeys::quickPasteTipShown) ? store_.getBool(PrefKeys::quickPasteTipShown).value_or(true)
@@ -88,8 +103,8 @@ void Preferences::load()
 Hotkey Preferences::loadHotkey(const QString &characterKey, const QString &modifiersKey, const Hotkey &earlierDefault)
 {
     const Hotkey defaults{defaultOf(characterKey).toString(), defaultOf(modifiersKey).toLongLong()};
-    const auto character = store_.getString(characterKey);
-    const auto modifiers = store_.getInt(modifiersKey);
+    const auto character = storedText(characterKey);
+    const auto modifiers = PreferencesStore::parseInt(storedText(modifiersKey).value_or(QString()));
     // Half a stored shortcut counts as none.
     if (!character || !modifiers)
         return defaults;

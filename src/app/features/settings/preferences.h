@@ -193,6 +193,9 @@ signals:
 
 private:
     void load();
+    // The stored text of a key when the key table accepts it; nothing (the default in force, as
+    // `config get` reports) when nothing or something the table refuses is stored.
+    std::optional<QString> storedText(const QString &key) const;
     bool storedBool(const QString &key) const;
     Hotkey loadHotkey(const QString &characterKey, const QString &modifiersKey, const Hotkey &earlierDefault);
     void saveIgnoredApps(QList<IgnoredApp> apps);
