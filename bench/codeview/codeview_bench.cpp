@@ -1,5 +1,6 @@
 #include "core/controls/code_lines.h"
 #include "core/controls/theme.h"
+#include "core/highlight/code_highlighter.h"
 #include "core/qml/engine_singletons.h"
 #include "main/engine_ui.h"
 
@@ -48,10 +49,12 @@ struct Timings
 
 Timings showOnce(const QString &language, const QString &code)
 {
+    Theme theme(nullptr);
+    CodeHighlighter highlighter;
     QQmlEngine engine;
     prepareQmlEngine(engine);
-    Theme theme(nullptr);
     EngineSingletons::provide(&engine, &theme);
+    EngineSingletons::provide(&engine, &highlighter);
     QQuickWindow window;
     window.resize(900, 700);
     window.show();

@@ -1,6 +1,7 @@
 #include "bridge/engine.h"
 #include "bridge/method_channel.h"
 #include "bridge/wire_names.h"
+#include "core/highlight/code_highlighter.h"
 #include "core/preferences/preferences_store.h"
 #include "core/qml/engine_singletons.h"
 #include "core/state/engine_state.h"
@@ -16,11 +17,14 @@
 #include "test_support.h"
 
 #include <QPointer>
+#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QTemporaryDir>
 #include <QUuid>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 
@@ -63,11 +67,33 @@ TEST_F(EngineContextTest, EachEngineHasStateOfItsOwnOverTheSameFiles)
     EXPECT_EQ(EngineSingletons::get<Preferences>(&mainQml), &mainContext.preferences());
     EXPECT_EQ(EngineSingletons::get<Preferences>(&panelQml), &panelContext.preferences());
     EXPECT_EQ(EngineSingletons::get<EngineState>(&panelQml), &panelContext.state());
+    // Each engine's code views parse on their own engine's highlighter.
+    auto *mainHighlighter = EngineSingletons::get<CodeHighlighter>(&mainQml);
+    EXPECT_TRUE(mainHighlighter);
+    EXPECT_NE(mainHighlighter, EngineSingletons::get<CodeHighlighter>(&panelQml));
+
+    // QML that imports them reads its own engine's objects and follows their changes.
+    auto read = [](QQmlEngine &qml) {
+        QQmlComponent component(&qml);
+        component.setData("import QtQml\nimport Copyloom.Preferences\nimport Copyloom.State\n"
+                          "QtObject { readonly property real scale: Preferences.fontScale\n"
+                          "           readonly property bool paused: EngineState.capturePaused }",
+                          QUrl(QStringLiteral("qrc:/reader.qml")));
+        std::unique_ptr<QObject> reader(component.create());
+        EXPECT_TRUE(reader) << component.errorString().toStdString();
+        return reader;
+    };
+    auto mainReader = read(mainQml), panelReader = read(panelQml);
+    ASSERT_TRUE(mainReader && panelReader);
 
     mainContext.state().setCapturePaused(true);
     EXPECT_FALSE(panelContext.state().capturePaused());
     mainContext.preferences().setFontScale(1.4);
     EXPECT_EQ(panelContext.preferences().fontScale(), 1.0) << "each engine keeps its own copy";
+    EXPECT_TRUE(mainReader->property("paused").toBool());
+    EXPECT_DOUBLE_EQ(mainReader->property("scale").toDouble(), 1.4);
+    EXPECT_FALSE(panelReader->property("paused").toBool());
+    EXPECT_DOUBLE_EQ(panelReader->property("scale").toDouble(), 1.0);
 }
 
 TEST_F(EngineContextTest, TheStoresReportUsageEventsToTheContextsSink)

@@ -1,5 +1,6 @@
 #include "core/controls/code_lines.h"
 #include "core/highlight/code_highlighter.h"
+#include "core/qml/engine_singletons.h"
 #include "text_colours.h"
 
 #include <QQmlComponent>
@@ -24,6 +25,7 @@ protected:
             return true;
         }();
         (void)registered;
+        EngineSingletons::provide(&engine, &highlighter);
         QQmlComponent component(&engine);
         component.setData("import Copyloom.Highlight\nCodeLines {}", QUrl());
         lines.reset(qobject_cast<CodeLines *>(component.create()));
@@ -49,6 +51,7 @@ protected:
                 lines->data(lines->index(row), CodeLines::SelectionEndRole).toInt()};
     }
 
+    CodeHighlighter highlighter;
     QQmlEngine engine;
     std::unique_ptr<CodeLines> lines;
 };
@@ -96,7 +99,7 @@ TEST_F(CodeLinesTest, ALineLimitShowsAndParsesOnlyTheFirstLines)
     ASSERT_TRUE(QTest::qWaitFor([&] { return lines->highlighted(); }, 60000));
     EXPECT_EQ(row(0).colourAt(4).rgba(), 0xFF0550AEu); // the number 1
     EXPECT_EQ(row(1).text, QString("b = 2…"));
-    const HighlightCache &cache = CodeHighlighter::forEngine(&engine)->cache();
+    const HighlightCache &cache = highlighter.cache();
     EXPECT_TRUE(cache.find({"python", "a = 1\nb = 2"}));
     EXPECT_FALSE(cache.find({"python", code}));
 }

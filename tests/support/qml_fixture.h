@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/controls/theme.h"
+#include "core/highlight/code_highlighter.h"
 #include "core/qml/engine_singletons.h"
 #include "main/engine_ui.h"
 
@@ -30,6 +31,7 @@ protected:
     {
         prepareQmlEngine(engine);
         EngineSingletons::provide(&engine, &theme_);
+        EngineSingletons::provide(&engine, &highlighter_);
         engine.setOutputWarningsToStandardError(false);
         QObject::connect(&engine, &QQmlEngine::warnings, &engine, [this](const QList<QQmlError> &list) {
             for (const auto &warning : list)
@@ -123,6 +125,7 @@ protected:
     }
 
     Theme theme_{nullptr};
+    CodeHighlighter highlighter_;
     QQmlEngine engine;
     QQuickWindow window;
     QObject *root = nullptr;

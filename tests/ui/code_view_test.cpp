@@ -5,6 +5,9 @@
 
 #include <QColor>
 #include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QWheelEvent>
 
 class CodeViewTest : public QmlFixture
 {
@@ -59,9 +62,15 @@ TEST_F(CodeViewTest, TheModulesCodeViewFollowsTheThemeAndSelectsWithTheMouse)
     const int padding = view->property("padding").toInt();
     ASSERT_GT(column, 0);
     auto at = [&](qreal columns) { return QPointF(padding + columns * column, padding + lineHeight / 2).toPoint(); };
-    QTest::mousePress(&window, Qt::LeftButton, {}, at(0.2));
-    QTest::mouseMove(&window, at(4.8));
-    QTest::mouseRelease(&window, Qt::LeftButton, {}, at(4.8));
+    // Sent straight to the window, with no turn of the event loop between: the test display's
+    // real pointer, moved by tests beside this one, cannot end the drag half-way.
+    auto send = [this](QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, at, window.mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, {});
+        QGuiApplication::sendEvent(&window, &event);
+    };
+    send(QEvent::MouseButtonPress, at(0.2), Qt::LeftButton);
+    send(QEvent::MouseMove, at(4.8), Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, at(4.8), Qt::NoButton);
     auto *lines = view->findChild<CodeLines *>();
     ASSERT_TRUE(lines);
     EXPECT_EQ(lines->selectedText(), QString("x = 1"));
@@ -110,6 +119,12 @@ TEST_F(CodeViewTest, AMebibyteShowsItsFirstLinesAtOnceAndKeepsTheWindowResponsiv
     // Generous for a loaded machine under sanitizers; a view laying out the whole text waits minutes.
     EXPECT_LT(longestWait, 2000);
     EXPECT_TRUE(drawnText(secondRow).hasColours());
+
+    // The wheel over the code scrolls it (the selecting mouse area above lets it through).
+    const QPointF centre = listView->mapToScene(QPointF(listView->width() / 2, listView->height() / 2));
+    QWheelEvent wheel(centre, window.mapToGlobal(centre), {}, QPoint(0, -120 * 3), Qt::NoButton, {}, Qt::NoScrollPhase, false);
+    QGuiApplication::sendEvent(&window, &wheel);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return listView->property("contentY").toReal() > 0; }, 5000));
 
     QMetaObject::invokeMethod(listView, "positionViewAtEnd");
     QQuickItem *lastRow = nullptr;

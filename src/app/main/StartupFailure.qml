@@ -5,6 +5,7 @@ import QtQuick.Layouts
 // Shown instead of the dashboard when start-up fails; `failure` is the StartupFailureView.
 FocusScope {
     id: root
+    required property QtObject failure
     objectName: "startupFailure"
     Accessible.role: Accessible.Dialog
     Accessible.name: "Copyloom could not start"
@@ -20,7 +21,7 @@ FocusScope {
 
         Text {
             Layout.fillWidth: true
-            text: failure.what
+            text: root.failure.what
             wrapMode: Text.Wrap
             font.pixelSize: 20
             font.weight: Font.DemiBold
@@ -30,18 +31,18 @@ FocusScope {
         }
         TextEdit {
             Layout.fillWidth: true
-            text: failure.file
+            text: root.failure.file
             readOnly: true
             selectByMouse: true
             wrapMode: TextEdit.WrapAnywhere
             font.family: "monospace"
             font.pixelSize: 13
             color: "#2b2a28"
-            Accessible.name: "File: " + failure.file
+            Accessible.name: "File: " + root.failure.file
         }
         Text {
             Layout.fillWidth: true
-            text: failure.detail
+            text: root.failure.detail
             wrapMode: Text.Wrap
             font.pixelSize: 13
             color: "#6b6862"
@@ -49,8 +50,8 @@ FocusScope {
         }
         Text {
             Layout.fillWidth: true
-            visible: failure.actionError.length > 0
-            text: failure.actionError
+            visible: root.failure.actionError.length > 0
+            text: root.failure.actionError
             wrapMode: Text.Wrap
             font.pixelSize: 13
             color: "#b3261e"
@@ -62,19 +63,19 @@ FocusScope {
             spacing: 8
             Button {
                 id: moveAside
-                visible: failure.canMoveAside
-                focus: failure.canMoveAside
+                visible: root.failure.canMoveAside
+                focus: root.failure.canMoveAside
                 text: "Move the damaged file aside and start fresh"
                 Accessible.name: text
-                onClicked: failure.moveAsideAndStartFresh()
+                onClicked: root.failure.moveAsideAndStartFresh()
                 Keys.onReturnPressed: clicked()
                 Keys.onEnterPressed: clicked()
             }
             Button {
-                focus: !failure.canMoveAside
+                focus: !root.failure.canMoveAside
                 text: "Quit"
                 Accessible.name: text
-                onClicked: failure.quit()
+                onClicked: root.failure.quit()
                 Keys.onReturnPressed: clicked()
                 Keys.onEnterPressed: clicked()
             }

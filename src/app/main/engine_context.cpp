@@ -4,6 +4,7 @@
 #include "bridge/preferences_location.h"
 #include "core/controls/color_scheme_watcher.h"
 #include "core/controls/theme.h"
+#include "core/highlight/code_highlighter.h"
 #include "core/preferences/preferences_store.h"
 #include "core/qml/engine_singletons.h"
 #include "core/state/engine_state.h"
@@ -39,6 +40,7 @@ EngineContext::EngineContext(Services services, bridge::Messenger *messenger, QQ
       lists_(std::make_unique<ClipLists>(*database_)),
       desktopColorScheme_(std::move(services.desktopColorScheme)),
       theme_(std::make_unique<Theme>(desktopColorScheme_.get())),
+      highlighter_(std::make_unique<CodeHighlighter>()),
       secrets_(services.secrets ? std::move(services.secrets) : std::make_unique<SecretStore>()),
       revealed_(std::make_shared<RevealedSensitiveItemIdsNotifier>())
 {
@@ -56,6 +58,7 @@ EngineContext::EngineContext(Services services, bridge::Messenger *messenger, QQ
         EngineSingletons::provide(qml, preferences);
         EngineSingletons::provide(qml, state_.get());
         EngineSingletons::provide(qml, theme);
+        EngineSingletons::provide(qml, highlighter_.get());
     }
 }
 

@@ -15,6 +15,7 @@ class AuthNotifier;
 class ClipLists;
 class ClipboardMonitorService;
 class ClipboardPipeline;
+class CodeHighlighter;
 class ColorSchemeWatcher;
 class EngineState;
 class OgService;
@@ -102,6 +103,7 @@ private:
     std::unique_ptr<ClipLists> lists_;
     std::unique_ptr<ColorSchemeWatcher> desktopColorScheme_;
     std::unique_ptr<Theme> theme_;
+    std::unique_ptr<CodeHighlighter> highlighter_; // the code views'
     std::unique_ptr<SecretStore> secrets_;
     std::shared_ptr<RevealedSensitiveItemIdsNotifier> revealed_;
     std::shared_ptr<AuthNotifier> auth_;

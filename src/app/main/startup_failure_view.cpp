@@ -6,7 +6,6 @@
 
 #include <QCoreApplication>
 #include <QQmlComponent>
-#include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -30,10 +29,9 @@ void StartupFailureView::show(bridge::Engine &engine, const StartupFailure &fail
         return;
     }
     auto *view = new StartupFailureView(failure, window);
-    auto *context = new QQmlContext(qml->rootContext(), window);
-    context->setContextProperty(QStringLiteral("failure"), view);
     QQmlComponent component(qml, QUrl(QStringLiteral("qrc:/copyloom/main/StartupFailure.qml")));
-    auto *item = qobject_cast<QQuickItem *>(component.create(context));
+    auto *item = qobject_cast<QQuickItem *>(
+        component.createWithInitialProperties({{QStringLiteral("failure"), QVariant::fromValue<QObject *>(view)}}));
     if (!item) {
         Logger::error(tag, QStringLiteral("the start-up failure window failed"), component.errorString());
         QCoreApplication::exit(1);

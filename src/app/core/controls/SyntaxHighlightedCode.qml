@@ -81,8 +81,8 @@ Rectangle {
         boundsBehavior: Flickable.StopAtBounds
         flickableDirection: Flickable.AutoFlickIfNeeded
         contentWidth: Math.max(width, lines.columns * root.columnWidth)
-        T.ScrollBar.vertical: LmScrollBar {}
-        T.ScrollBar.horizontal: LmScrollBar {}
+        T.ScrollBar.vertical: LmScrollBar { id: verticalBar }
+        T.ScrollBar.horizontal: LmScrollBar { id: horizontalBar }
 
         delegate: Item {
             id: row
@@ -111,7 +111,8 @@ Rectangle {
         }
     }
 
-    // Selects from where the button went down to where the pointer is.
+    // Selects from where the button went down to where the pointer is; the wheel and the scroll
+    // bars stay the list's.
     MouseArea {
         property int anchorPosition: 0
 
@@ -121,6 +122,8 @@ Rectangle {
         }
 
         anchors.fill: list
+        anchors.rightMargin: verticalBar.visible ? verticalBar.width : 0
+        anchors.bottomMargin: horizontalBar.visible ? horizontalBar.height : 0
         enabled: root.selectable
         cursorShape: Qt.IBeamCursor
         onPressed: (mouse) => {

@@ -3,6 +3,7 @@
 #include "core/highlight/code_highlighter.h"
 #include "core/highlight/code_languages.h"
 #include "core/highlight/token_colours.h"
+#include "core/qml/engine_singletons.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -123,6 +124,7 @@ void CodeLines::rebuild()
     if (!complete_)
         return;
     const int oldCount = count();
+    const int oldColumns = columns_;
     beginResetModel();
     shown_ = shownText(code_, lineLimit_);
     parsedText_ = code_.left(shownLength(code_, lineLimit_));
@@ -131,14 +133,14 @@ void CodeLines::rebuild()
     const bool hadSelection = hasSelection();
     selectionStart_ = selectionEnd_ = 0;
     endResetModel();
-    if (count() != oldCount)
+    if (count() != oldCount || columns_ != oldColumns)
         emit countChanged();
     if (hadSelection)
         emit selectionChanged();
     setHighlighted(false);
 
     if (!highlighter_) {
-        highlighter_ = CodeHighlighter::forEngine(qmlEngine(this));
+        highlighter_ = EngineSingletons::get<CodeHighlighter>(qmlEngine(this));
         if (highlighter_)
             connect(highlighter_, &CodeHighlighter::ready, this, &CodeLines::onReady);
     }

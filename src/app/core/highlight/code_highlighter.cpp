@@ -3,10 +3,6 @@
 #include "core/highlight/code_languages.h"
 #include "core/highlight/highlight_worker.h"
 
-#include <QHash>
-#include <QJSEngine>
-#include <QPointer>
-
 CodeHighlighter::CodeHighlighter(QObject *parent, int cacheCapacity, int partLength)
     : QObject(parent), cache_(cacheCapacity), worker_(new HighlightWorker(partLength))
 {
@@ -14,26 +10,16 @@ CodeHighlighter::CodeHighlighter(QObject *parent, int cacheCapacity, int partLen
     worker_->moveToThread(&thread_);
     connect(&thread_, &QThread::finished, worker_, &QObject::deleteLater);
     connect(worker_, &HighlightWorker::finished, this, &CodeHighlighter::store);
-    thread_.start(QThread::LowPriority);
 }
 
 CodeHighlighter::~CodeHighlighter()
 {
+    if (!thread_.isRunning()) {
+        delete worker_;
+        return;
+    }
     thread_.quit();
     thread_.wait();
-}
-
-CodeHighlighter *CodeHighlighter::forEngine(QJSEngine *engine)
-{
-    static QHash<QJSEngine *, QPointer<CodeHighlighter>> highlighters;
-    if (!engine)
-        return nullptr;
-    QPointer<CodeHighlighter> &highlighter = highlighters[engine];
-    if (!highlighter) {
-        highlighter = new CodeHighlighter(engine);
-        connect(engine, &QObject::destroyed, [engine] { highlighters.remove(engine); });
-    }
-    return highlighter;
 }
 
 HighlightedCodePtr CodeHighlighter::highlight(const QString &language, const QString &code)
@@ -46,6 +32,8 @@ HighlightedCodePtr CodeHighlighter::highlight(const QString &language, const QSt
         return found;
     if (!pending_.contains(key)) {
         pending_.insert(key);
+        if (!thread_.isRunning()) // an engine that shows no code never starts it
+            thread_.start(QThread::LowPriority);
         QMetaObject::invokeMethod(worker_, [worker = worker_, key] { worker->enqueue(key); });
     }
     return nullptr;

@@ -8,9 +8,9 @@
 #include <QThread>
 
 class HighlightWorker;
-class QJSEngine;
 
-// Syntax highlighting for one engine: parses on a worker thread and keeps the last results.
+// Syntax highlighting for one engine (its context provides it to QML): parses on a worker thread,
+// started with the first parse, and keeps the last results.
 //
 //   auto result = highlighter->highlight(language, code);
 //   if (!result) // being parsed: ready(grammarId, code) follows, then highlight() answers at once
@@ -23,9 +23,6 @@ public:
     explicit CodeHighlighter(QObject *parent = nullptr, int cacheCapacity = 128,
                              int partLength = defaultPartLength);
     ~CodeHighlighter() override;
-
-    // The highlighter of a QML engine, made on first use and destroyed with the engine.
-    static CodeHighlighter *forEngine(QJSEngine *engine);
 
     HighlightedCodePtr highlight(const QString &language, const QString &code);
 

@@ -15,7 +15,7 @@ bool change(T &field, const T &value)
 
 } // namespace
 
-EngineState *EngineState::create(QQmlEngine *engine, QJSEngine *)
+EngineState *EngineStateSingleton::create(QQmlEngine *engine, QJSEngine *)
 {
     return EngineSingletons::get<EngineState>(engine);
 }

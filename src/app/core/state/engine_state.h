@@ -2,7 +2,7 @@
 
 #include <QObject>
 #include <QString>
-#include <QtQml/qqmlregistration.h>
+#include <QtQml/qqml.h>
 
 #include <optional>
 
@@ -16,8 +16,6 @@ class QQmlEngine;
 class EngineState : public QObject
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_SINGLETON
     Q_PROPERTY(QString currentBoardId READ currentBoardIdText WRITE setCurrentBoardIdText NOTIFY currentBoardChanged)
     Q_PROPERTY(QString destinationBoardId READ destinationBoardIdText WRITE setDestinationBoardIdText NOTIFY destinationBoardChanged)
     Q_PROPERTY(bool capturePaused READ capturePaused WRITE setCapturePaused NOTIFY capturePausedChanged)
@@ -27,9 +25,6 @@ public:
     using BoardId = std::optional<QString>;
 
     explicit EngineState(QObject *parent = nullptr) : QObject(parent) {}
-
-    // The calling engine's instance (see core/qml/engine_singletons.h).
-    static EngineState *create(QQmlEngine *engine, QJSEngine *);
 
     // The board new captures are filed into (main engine) or the viewed board (panel engine).
     const BoardId &currentBoard() const { return currentBoard_; }
@@ -65,4 +60,17 @@ private:
     BoardId boardViewSwitch_;
     bool capturePaused_ = false;
     bool windowResizing_ = false;
+};
+
+// EngineState as QML sees it: the calling engine's instance (see core/qml/engine_singletons.h).
+// The type is not the singleton itself because Qt 6.4 makes a new object of a singleton type it
+// can construct, without asking its create().
+struct EngineStateSingleton
+{
+    Q_GADGET
+    QML_FOREIGN(EngineState)
+    QML_NAMED_ELEMENT(EngineState)
+    QML_SINGLETON
+public:
+    static EngineState *create(QQmlEngine *engine, QJSEngine *);
 };
