@@ -85,6 +85,7 @@ protected:
             useStores(services, *database, *lists, state);
             services.notifyPanel = [this] { ++panelNotices; };
             viewModel = std::make_unique<DashboardViewModel>(services);
+            settle(); // the first page is read in the next turn of the event loop
         }
         return *viewModel;
     }

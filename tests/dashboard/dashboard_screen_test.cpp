@@ -253,14 +253,11 @@ TEST_F(DashboardScreenTest, ControlsOfLaterFeaturesAreDisabledAndSaySo)
     auto *screen = loadScreen();
     ASSERT_TRUE(screen);
     EXPECT_TRUE(byAccessibleName(QStringLiteral("Settings"))->isEnabled()) << "the settings page is there";
-    for (const char *name : {"Select", "Locked Clips"}) {
-        QQuickItem *control = byAccessibleName(QString::fromLatin1(name));
-        ASSERT_TRUE(control) << name;
-        EXPECT_FALSE(control->isEnabled()) << name;
-        const QString why = QAccessible::queryAccessibleInterface(control)->text(QAccessible::Description);
-        EXPECT_TRUE(why.contains(QStringLiteral("not available yet")) || why.contains(QStringLiteral("PIN protection")))
-            << name << ": " << why.toStdString();
-    }
+    QQuickItem *vault = byAccessibleName(QStringLiteral("Locked Clips"));
+    ASSERT_TRUE(vault);
+    EXPECT_FALSE(vault->isEnabled());
+    const QString why = QAccessible::queryAccessibleInterface(vault)->text(QAccessible::Description);
+    EXPECT_TRUE(why.contains(QStringLiteral("PIN protection"))) << why.toStdString();
     viewModel->setVaultGate([]() -> QCoro::Task<SensitiveGates::VaultOpening> {
         co_return SensitiveGates::VaultOpening::unlocked;
     });
@@ -326,4 +323,89 @@ TEST(DateRangePickerTest, PicksMakeAnOrderedRangeWithItsStatusLine)
     EXPECT_FALSE(picker.days().at(8).toMap().value("inRange").toBool());
     picker.clear();
     EXPECT_FALSE(picker.hasStart());
+}
+
+TEST_F(DashboardScreenTest, ThePreviewDocksFrom1120AndFloatsBelow)
+{
+    const QString clip = addClip(QStringLiteral("preview me"));
+    auto *screen = loadScreen();
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(waitUntil([&] { return viewModel->clipCount() == 1; }));
+    // Found only while shown.
+    auto docked = [&] { return byObjectName(QStringLiteral("previewPanel")); };
+    auto floating = [&] { return byObjectName(QStringLiteral("floatingPreviewPanel")); };
+    EXPECT_FALSE(docked() || floating());
+
+    click(byAccessibleName(QStringLiteral("Text: preview me")));
+    EXPECT_EQ(viewModel->previewClipId(), clip);
+    for (int width : {1120, 1119, 1400, 700}) {
+        screen->setWidth(width);
+        QCoreApplication::processEvents();
+        if (width >= 1120) {
+            ASSERT_TRUE(docked()) << width;
+            EXPECT_FALSE(floating()) << width;
+            EXPECT_EQ(docked()->width(), 448);
+        } else {
+            ASSERT_TRUE(floating()) << width;
+            EXPECT_FALSE(docked()) << width;
+            EXPECT_EQ(floating()->width(), std::clamp(width - 32, 320, 520));
+        }
+    }
+    EXPECT_EQ(textOf("previewContent"), QStringLiteral("preview me"));
+    // A tap on the dimmed page closes the floating preview.
+    QTest::mouseClick(&window, Qt::LeftButton, {}, QPoint(20, 20));
+    EXPECT_EQ(viewModel->previewClipId(), QString());
+}
+
+TEST_F(DashboardScreenTest, SelectionModeShowsTheBarAndEscapeLeavesIt)
+{
+    addClip(QStringLiteral("first"));
+    addClip(QStringLiteral("second"));
+    auto *screen = loadScreen();
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(waitUntil([&] { return viewModel->clipCount() == 2; }));
+    auto bar = [&] { return byObjectName(QStringLiteral("bulkActionBar")); };
+    EXPECT_FALSE(bar());
+
+    click(byObjectName(QStringLiteral("selectButton")));
+    EXPECT_TRUE(viewModel->selectionMode());
+    EXPECT_TRUE(bar());
+    click(byAccessibleName(QStringLiteral("Text: second")));
+    EXPECT_EQ(viewModel->selectedCount(), 1) << "a tap in selection mode checks the clip";
+    EXPECT_EQ(viewModel->previewClipId(), QString()) << "and opens no preview";
+    EXPECT_EQ(textOf("selectedCount"), QStringLiteral("1 selected"));
+    click(byObjectName(QStringLiteral("selectAllButton")));
+    EXPECT_EQ(textOf("selectedCount"), QStringLiteral("2 selected"));
+
+    window.requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QTest::keyClick(&window, Qt::Key_Escape);
+    EXPECT_FALSE(viewModel->selectionMode());
+    EXPECT_EQ(viewModel->selectedCount(), 0);
+    EXPECT_FALSE(bar());
+}
+
+TEST_F(DashboardScreenTest, DroppingADraggedClipOnABoardRowMovesItAndSaysSo)
+{
+    const QString board = database->boardDao().createBoardWithAvailableName(QStringLiteral("Recipes")).id;
+    const QString clip = addClip(QStringLiteral("drag me"));
+    auto *screen = loadScreen();
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(waitUntil([&] { return viewModel->clipCount() == 1; }));
+    QSignalSpy toasts(viewModel.get(), &DashboardViewModel::toast);
+    QQuickItem *card = byAccessibleName(QStringLiteral("Text: drag me"));
+    QQuickItem *row = byAccessibleName(QStringLiteral("Recipes"));
+    ASSERT_TRUE(card && row);
+
+    const QPoint from = card->mapToScene(QPointF(card->width() / 2, card->height() / 2)).toPoint();
+    const QPoint to = row->mapToScene(QPointF(row->width() / 2, row->height() / 2)).toPoint();
+    QTest::mousePress(&window, Qt::LeftButton, {}, from);
+    for (int step = 1; step <= 20; ++step) {
+        QTest::mouseMove(&window, from + (to - from) * step / 20);
+        QTest::qWait(5);
+    }
+    QTest::mouseRelease(&window, Qt::LeftButton, {}, to);
+    EXPECT_EQ(database->clipboardDao().getItemsByIds({clip}).value(0).boardId, board);
+    ASSERT_EQ(toasts.count(), 1);
+    EXPECT_EQ(toasts.at(0).at(0).toString(), QStringLiteral("Moved 1 clip to Recipes"));
 }

@@ -1,12 +1,14 @@
 #include "main/root_view.h"
 
 #include "bridge/engine.h"
+#include "bridge/wire_names.h"
 #include "core/preferences/preference_keys.h"
 #include "core/preferences/preferences_store.h"
 #include "core/utils/logger.h"
 #include "data/local/clip_image_provider.h"
 #include "data/local/clip_lists.h"
 #include "features/clipboard/services/clipboard_copy_service.h"
+#include "features/clipboard/services/og_service.h"
 #include "features/security/security_gate.h"
 #include "features/shell/dashboard/dashboard_view_model.h"
 #include "features/shell/services/status_bar_channel.h"
@@ -25,6 +27,13 @@ QCoro::Task<> ignoreFailure(QCoro::Task<> call)
         co_await std::move(call);
     } catch (...) {
     }
+}
+
+QCoro::Task<std::optional<OgData>> fetchLinkPreview(QPointer<OgService> previews, QString link)
+{
+    if (!previews)
+        co_return std::nullopt;
+    co_return co_await previews->fetch(std::move(link));
 }
 
 // The dashboard's page over the engine's stores and host channels.
@@ -69,6 +78,20 @@ DashboardViewModel *makeDashboardViewModel(bridge::Engine &engine, EngineContext
                 if (!contextRef)
                     return QString();
                 return contextRef->store().getString(PrefKeys::feedbackAddress).value_or(QString()).trimmed();
+            },
+        .playSound =
+            [messenger = engine.messenger()](const QString &name) {
+                bridge::MethodChannel(messenger, bridge::Messenger::Side::App, bridge::Channels::clipboard)
+                    .invokeMethod(bridge::Methods::Clipboard::playSound, name);
+            },
+        .fetchLinkPreview = [previews = QPointer<OgService>(&context.linkPreviews())](
+                                QString link) { return fetchLinkPreview(previews, std::move(link)); },
+        .renewTodayCount =
+            [contextRef]() -> LiveQuery<int> * {
+                if (!contextRef)
+                    return nullptr;
+                contextRef->lists().resetTodayCount();
+                return contextRef->lists().todayCount();
             },
     };
     return new DashboardViewModel(std::move(services), parent);

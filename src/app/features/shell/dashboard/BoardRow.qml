@@ -9,21 +9,34 @@ Rectangle {
     required property bool active
     required property bool selected
     required property int count
+    // While clips are checked: how many of them this board already holds.
+    property int selectedHere: 0
+    property bool selecting: false
 
     signal chosen()
     signal makeActiveRequested()
     signal renameRequested()
     signal deleteRequested()
+    // A clip dragged from the list was dropped here.
+    signal clipDropped(string clipId)
 
     width: parent ? parent.width : 200
     height: 36
     radius: 8
-    color: selected ? Theme.selectedNavFill : hover.hovered ? Theme.subtleFill : "transparent"
+    color: selected ? Theme.selectedNavFill : hover.hovered || drop.containsDrag ? Theme.subtleFill : "transparent"
+    border.width: drop.containsDrag ? 1.5 : 0
+    border.color: Theme.accent
     Accessible.role: Accessible.Button
     Accessible.name: boardName + (active ? ", active board" : "")
     Accessible.onPressAction: row.chosen()
 
     HoverHandler { id: hover }
+    DropArea {
+        id: drop
+        anchors.fill: parent
+        keys: ["copyloom-clip"]
+        onDropped: event => row.clipDropped(event.source.clipId)
+    }
     TapHandler { onTapped: row.chosen() }
     TapHandler {
         acceptedButtons: Qt.RightButton
@@ -33,8 +46,8 @@ Rectangle {
     LmIcon {
         id: folder
         anchors { left: parent.left; leftMargin: 10; verticalCenter: parent.verticalCenter }
-        name: "folder"
-        color: row.selected ? Theme.accentText : Theme.textSecondary
+        name: drop.containsDrag ? "plus" : "folder"
+        color: row.selected || drop.containsDrag ? Theme.accentText : Theme.textSecondary
     }
     Column {
         anchors { left: folder.right; leftMargin: 10; right: trailing.left; rightMargin: 6; verticalCenter: parent.verticalCenter }
@@ -60,10 +73,30 @@ Rectangle {
         height: 26
         Text {
             anchors.centerIn: parent
-            visible: !hover.hovered && !menu.visible
+            visible: !hover.hovered && !menu.visible && !row.selecting
             text: row.count > 0 ? String(row.count) : ""
             font.pixelSize: 12
             color: Theme.textMuted
+        }
+        Rectangle {
+            objectName: "selectedHereBadge"
+            anchors.centerIn: parent
+            visible: row.selecting && row.selectedHere > 0 && !hover.hovered && !menu.visible
+            width: Math.max(20, badgeText.implicitWidth + 10)
+            height: 18
+            radius: 9
+            color: Theme.accentTint
+            border.color: Theme.accentTintBorder
+            Accessible.role: Accessible.StaticText
+            Accessible.name: row.selectedHere + " selected clips in " + row.boardName
+            Text {
+                id: badgeText
+                anchors.centerIn: parent
+                text: String(row.selectedHere)
+                font.pixelSize: 11
+                font.weight: Font.DemiBold
+                color: Theme.accentText
+            }
         }
         LmButton {
             objectName: "boardMenuButton"

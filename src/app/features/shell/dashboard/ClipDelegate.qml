@@ -27,10 +27,47 @@ Rectangle {
     required property var ogTitle
     required property var ogDescription
     required property var colorFormats
+    required property var detectedLanguage
 
     // Whether the user revealed this sensitive clip.
     property bool revealed: false
     signal revealToggled()
+    // The page's drag image; without one the clip cannot be dragged.
+    property DragGhost dragGhost: null
+
+    // Checked in selection mode, or open in the preview.
+    readonly property bool checked: viewModel.selectionMode && viewModel.selectedCount > 0 && viewModel.isSelected(clipId)
+    readonly property bool previewed: viewModel.previewClipId === clipId
+    readonly property bool highlighted: checked || previewed
+    readonly property bool dragging: dragHandler.active
+
+    // A tap checks the clip in selection mode, else opens its preview; a long press selects it.
+    function activate() {
+        if (viewModel.selectionMode)
+            viewModel.toggleSelection(clipId)
+        else
+            viewModel.openPreview(clipId)
+    }
+
+    opacity: dragging ? 0.35 : 1
+    Accessible.onPressAction: activate()
+
+    TapHandler {
+        onTapped: root.activate()
+        onLongPressed: root.viewModel.enterSelectionMode(root.clipId)
+    }
+    DragHandler {
+        id: dragHandler
+        target: null
+        enabled: root.dragGhost !== null
+        onActiveChanged: {
+            if (active)
+                root.dragGhost.start(root.clipId, root.shownTitle, centroid.scenePosition)
+            else
+                root.dragGhost.finish()
+        }
+        onCentroidChanged: if (active) root.dragGhost.follow(centroid.scenePosition)
+    }
 
     readonly property bool masked: sensitive && !revealed && !(viewModel.view === "vault" && viewModel.vaultUnlocked)
     readonly property bool inTrash: viewModel.view === "trash"

@@ -18,6 +18,9 @@ Rectangle {
     property Component settingsView: Component { SettingsPage {} }
 
     readonly property bool sidebarShown: width >= 860
+    // The preview sits at the right from 1120 wide; narrower it floats over the dimmed page.
+    readonly property bool previewShown: viewModel.previewClipId !== ""
+    readonly property bool previewDocked: width >= 1120
     readonly property real contentWidth: content.width
     readonly property int gridColumns: contentWidth - 40 >= 860 ? 3 : contentWidth - 40 >= 480 ? 2 : 1
     readonly property alias searchField: topBar.searchField
@@ -72,7 +75,12 @@ Rectangle {
 
     Item {
         id: content
-        anchors { left: root.sidebarShown ? sidebar.right : parent.left; right: parent.right; top: parent.top; bottom: parent.bottom }
+        anchors {
+            left: root.sidebarShown ? sidebar.right : parent.left
+            right: root.previewShown && root.previewDocked ? previewDock.left : parent.right
+            top: parent.top
+            bottom: parent.bottom
+        }
 
         Loader {
             anchors.fill: parent
@@ -115,6 +123,41 @@ Rectangle {
             visible: root.viewModel.view !== "settings"
             anchors { left: parent.left; right: parent.right; top: head.bottom; bottom: parent.bottom; topMargin: 12 }
 
+            // A tap on empty space leaves selection mode (a tap on a clip reaches this handler too).
+            TapHandler {
+                enabled: root.viewModel.selectionMode
+                onTapped: eventPoint => {
+                    const view = root.viewModel.gridMode ? grid : list
+                    const p = view.mapFromItem(listArea, eventPoint.position.x, eventPoint.position.y)
+                    if (view.itemAt(p.x + view.contentX, p.y + view.contentY) === null)
+                        root.viewModel.exitSelectionMode()
+                }
+            }
+            // The first page is being read.
+            Item {
+                objectName: "loadingSpinner"
+                anchors.centerIn: parent
+                visible: root.viewModel.listState === "loading"
+                width: 28
+                height: 28
+                Accessible.role: Accessible.Indicator
+                Accessible.name: "Loading clips"
+                Rectangle {
+                    anchors.fill: parent
+                    radius: width / 2
+                    color: "transparent"
+                    border.width: 2
+                    border.color: Theme.border
+                }
+                Item {
+                    anchors.fill: parent
+                    Rectangle { x: parent.width / 2 - 3; y: -1; width: 6; height: 6; radius: 3; color: Theme.accent }
+                    RotationAnimator on rotation {
+                        running: root.viewModel.listState === "loading"
+                        from: 0; to: 360; duration: 900; loops: Animation.Infinite
+                    }
+                }
+            }
             EmptyState {
                 anchors.centerIn: parent
                 visible: root.viewModel.listState === "empty"
@@ -154,6 +197,7 @@ Rectangle {
                     width: grid.cellWidth - 12
                     height: grid.cellHeight - 14
                     viewModel: root.viewModel
+                    dragGhost: ghost
                     revealed: gate.revealedIds.indexOf(card.clipId) >= 0
                     onRevealToggled: gate.toggleReveal(card.clipId)
                 }
@@ -177,11 +221,62 @@ Rectangle {
                     id: listRow
                     width: ListView.view.width
                     viewModel: root.viewModel
+                    dragGhost: ghost
                     revealed: gate.revealedIds.indexOf(listRow.clipId) >= 0
                     onRevealToggled: gate.toggleReveal(listRow.clipId)
                 }
             }
         }
+    }
+
+    BulkActionBar {
+        id: bulkBar
+        objectName: "bulkActionBar"
+        visible: root.viewModel.selectionMode
+        anchors { horizontalCenter: content.horizontalCenter; bottom: parent.bottom; bottomMargin: 20 }
+        viewModel: root.viewModel
+        labelled: root.width >= 1120
+        onMoveRequested: { boardPicker.heading = "MOVE TO BOARD"; boardPicker.open() }
+        onDuplicateRequested: { boardPicker.heading = "DUPLICATE TO BOARD"; boardPicker.open() }
+    }
+
+    DashboardPreviewPanel {
+        id: previewDock
+        objectName: "previewPanel"
+        visible: root.previewShown && root.previewDocked
+        anchors { right: parent.right; top: parent.top; bottom: parent.bottom; margins: 12 }
+        width: 448
+        viewModel: root.viewModel
+        revealed: gate.revealedIds.length >= 0 && gate.isRevealed(clipId)
+        onRevealToggled: gate.toggleReveal(clipId)
+    }
+
+    // Narrower: the preview over the dimmed page; a tap outside closes it.
+    Item {
+        id: previewOverlay
+        objectName: "previewOverlay"
+        anchors.fill: parent
+        visible: root.previewShown && !root.previewDocked
+        z: 10
+        Rectangle {
+            anchors.fill: parent
+            color: Theme.scrim
+            TapHandler { onTapped: root.viewModel.closePreview() }
+        }
+        DashboardPreviewPanel {
+            objectName: "floatingPreviewPanel"
+            anchors { right: parent.right; rightMargin: 16; verticalCenter: parent.verticalCenter }
+            width: Math.max(320, Math.min(root.width - 32, 520))
+            height: Math.max(360, Math.min(root.height - 48, 860))
+            viewModel: root.viewModel
+            revealed: gate.revealedIds.length >= 0 && gate.isRevealed(clipId)
+            onRevealToggled: gate.toggleReveal(clipId)
+        }
+    }
+
+    DragGhost {
+        id: ghost
+        viewModel: root.viewModel
     }
 
     // Trashed boards above the trashed clips.
@@ -240,6 +335,13 @@ Rectangle {
     DatePickerDialog {
         id: datePicker
         onChosen: (start, end) => root.viewModel.applyDateRange(start, end)
+    }
+    BoardPickerDialog {
+        id: boardPicker
+        objectName: "boardPicker"
+        viewModel: root.viewModel
+        onChosen: boardId => heading === "MOVE TO BOARD" ? root.viewModel.bulkMoveToBoard(boardId)
+                                                        : root.viewModel.bulkDuplicate(boardId)
     }
     FeedbackDialog {
         id: feedbackDialog

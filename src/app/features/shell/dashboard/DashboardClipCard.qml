@@ -6,6 +6,8 @@ import Copyloom.Dashboard
 // the source and age (the expiry in Trash) at the foot. Sensitive clips show masked.
 ClipDelegate {
     id: card
+    // The full-width first link card above the grid.
+    property bool wide: false
     readonly property string kind: type
     readonly property bool isImage: kind === "image" || kind === "screenshot"
     readonly property string maskLabel: {
@@ -15,10 +17,19 @@ ClipDelegate {
         return "Locked Clip"
     }
 
+    // The preview of a link (loading, ready or none), fetched once per address.
+    readonly property var linkPreview: kind === "link" && viewModel.linkPreviews.revision >= 0
+                                       ? viewModel.linkPreviews.preview(textContent ?? "") : null
+    readonly property string linkTitle: (ogTitle ?? "").length > 0 ? ogTitle : (linkPreview?.title ?? "")
+    readonly property string linkDescription: (ogDescription ?? "").length > 0 ? ogDescription : (linkPreview?.description ?? "")
+    readonly property string linkImage: linkPreview?.imageUrl ?? ""
+    readonly property bool linkLoading: linkPreview?.state === "loading" && linkTitle.length === 0
+    readonly property string linkDomain: kind === "link" ? viewModel.domainOf(textContent ?? "") : ""
+
     radius: 14
     color: hover.hovered ? Theme.cardHover : Theme.surface
-    border.width: 1
-    border.color: hover.hovered ? Theme.cardHoverBorder : Theme.border
+    border.width: highlighted ? 1.5 : 1
+    border.color: highlighted ? Theme.accent : hover.hovered ? Theme.cardHoverBorder : Theme.border
     clip: true
     Accessible.role: Accessible.ListItem
     Accessible.name: (masked ? maskLabel : kindLabel) + ": " + shownTitle
@@ -46,10 +57,18 @@ ClipDelegate {
             font.letterSpacing: 0.6
             color: card.accent
         }
+        // The check box of selection mode.
+        SelectionCheck {
+            anchors { right: parent.right; verticalCenter: parent.verticalCenter }
+            visible: card.viewModel.selectionMode
+            checked: card.checked
+            clipTitle: card.shownTitle
+            onToggled: card.viewModel.toggleSelection(card.clipId)
+        }
         ClipActions {
             id: actions
             anchors { right: parent.right; verticalCenter: parent.verticalCenter }
-            visible: hover.hovered
+            visible: hover.hovered && !card.viewModel.selectionMode
             viewModel: card.viewModel
             clipId: card.clipId
             pinned: card.isPinned
@@ -122,51 +141,51 @@ ClipDelegate {
                 }
             }
         }
-        // Code in the monospaced face.
-        Rectangle {
-            visible: !card.masked && card.kind === "codeSnippet"
+        // Code in its language's colours (made only for code cards).
+        Loader {
+            active: !card.masked && card.kind === "codeSnippet"
             anchors.fill: parent
-            radius: 8
-            color: Theme.codeBackground
-            Text {
-                anchors { fill: parent; margins: 10 }
-                text: card.textContent ?? ""
-                clip: true
-                elide: Text.ElideRight
-                wrapMode: Text.NoWrap
-                font.family: Theme.monoFontFamily
-                font.pixelSize: 12 * card.fontScale
-                lineHeight: 1.3
-                color: Theme.textPrimary
+            sourceComponent: SyntaxHighlightedCode {
+                code: card.textContent ?? ""
+                language: card.detectedLanguage ?? ""
+                lineLimit: Math.max(1, Math.floor((card.height - 100) / (12 * card.fontScale * 1.6)))
+                fontSize: 12 * card.fontScale
             }
         }
-        // Everything else: the title and the line under it; a link's preview title where known.
+        // A link: its preview (image, title, description) once fetched, a skeleton meanwhile,
+        // else the address with its domain.
+        Loader {
+            active: !card.masked && card.kind === "link"
+            anchors.fill: parent
+            sourceComponent: LinkCardBody {
+                loading: card.linkLoading
+                address: card.title
+                domain: card.linkDomain
+                previewTitle: card.linkTitle
+                description: card.linkDescription
+                imageUrl: card.linkImage
+                fontScale: card.fontScale
+                wide: card.wide
+            }
+        }
+        // Everything else: the title and the line under it.
         Column {
-            visible: !card.masked && !card.isImage && card.kind !== "colorCode" && card.kind !== "codeSnippet"
+            visible: !card.masked && !card.isImage && card.kind !== "colorCode" && card.kind !== "codeSnippet" && card.kind !== "link"
             width: parent.width
             spacing: 4
             Text {
                 width: parent.width
-                visible: card.kind === "link" && (card.ogTitle ?? "").length > 0
-                text: card.ogTitle ?? ""
+                text: card.title
+                wrapMode: Text.Wrap
+                maximumLineCount: 4
                 elide: Text.ElideRight
                 font.pixelSize: 14 * card.fontScale
-                font.weight: Font.DemiBold
                 color: Theme.textPrimary
             }
             Text {
                 width: parent.width
-                text: card.title
-                wrapMode: Text.Wrap
-                maximumLineCount: card.kind === "link" ? 2 : 4
-                elide: Text.ElideRight
-                font.pixelSize: (card.kind === "link" ? 12.5 : 14) * card.fontScale
-                color: card.kind === "link" ? Theme.accentText : Theme.textPrimary
-            }
-            Text {
-                width: parent.width
                 visible: text.length > 0
-                text: card.kind === "link" ? (card.ogDescription ?? card.body ?? "") : (card.body ?? "")
+                text: card.body ?? ""
                 wrapMode: Text.Wrap
                 maximumLineCount: 2
                 elide: Text.ElideRight

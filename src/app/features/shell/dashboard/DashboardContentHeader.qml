@@ -109,12 +109,14 @@ Item {
                 LmIcon { name: "close"; color: Theme.accentText; size: 12 }
             }
         }
-        UnavailableButton {
+        LmButton {
             objectName: "selectButton"
             visible: !root.vault
             iconName: "select"
+            tone: root.viewModel.selectionMode ? LmButton.Active : LmButton.Secondary
             text: root.density === "iconOnly" ? "" : "Select"
-            reason: "Selecting several clips is not available yet"
+            toolTipText: root.viewModel.selectionMode ? "Exit selection mode" : "Select clips"
+            onClicked: root.viewModel.toggleSelectionMode()
         }
         LmButton {
             objectName: "layoutToggle"

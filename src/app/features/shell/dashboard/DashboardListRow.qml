@@ -10,13 +10,14 @@ ClipDelegate {
     implicitHeight: Math.max(64, content.implicitHeight + 20)
     radius: 12
     color: hover.hovered ? Theme.cardHover : Theme.surface
-    border.width: 1
-    border.color: hover.hovered ? Theme.cardHoverBorder : Theme.border
+    border.width: highlighted ? 1.5 : 1
+    border.color: highlighted ? Theme.accent : hover.hovered ? Theme.cardHoverBorder : Theme.border
     Accessible.role: Accessible.ListItem
     Accessible.name: kindLabel + ": " + shownTitle
 
     HoverHandler { id: hover }
 
+    // The kind's tile, or in selection mode the check box.
     Rectangle {
         id: tile
         anchors { left: parent.left; leftMargin: 14; verticalCenter: parent.verticalCenter }
@@ -24,12 +25,20 @@ ClipDelegate {
         height: 32
         radius: 8
         color: row.tileFill
+        visible: !row.viewModel.selectionMode
         LmIcon {
             anchors.centerIn: parent
             name: row.kindIcon
             color: row.accent
             size: 16
         }
+    }
+    SelectionCheck {
+        anchors.centerIn: tile
+        visible: row.viewModel.selectionMode
+        checked: row.checked
+        clipTitle: row.shownTitle
+        onToggled: row.viewModel.toggleSelection(row.clipId)
     }
 
     Column {
@@ -73,12 +82,13 @@ ClipDelegate {
     Item {
         id: trailing
         anchors { right: parent.right; rightMargin: 14; verticalCenter: parent.verticalCenter }
-        width: hover.hovered ? actions.width : age.implicitWidth
+        readonly property bool showActions: hover.hovered && !row.viewModel.selectionMode
+        width: showActions ? actions.width : age.implicitWidth
         height: 26
         Text {
             id: age
             anchors { right: parent.right; verticalCenter: parent.verticalCenter }
-            visible: !hover.hovered
+            visible: !trailing.showActions
             text: row.inTrash ? row.expiryLabel : row.age
             font.pixelSize: 11
             font.weight: row.inTrash && row.expiryUrgent ? Font.Bold : Font.Normal
@@ -87,7 +97,7 @@ ClipDelegate {
         ClipActions {
             id: actions
             anchors { right: parent.right; verticalCenter: parent.verticalCenter }
-            visible: hover.hovered
+            visible: trailing.showActions
             viewModel: row.viewModel
             clipId: row.clipId
             pinned: row.isPinned

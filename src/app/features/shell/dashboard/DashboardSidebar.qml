@@ -129,6 +129,9 @@ Rectangle {
             active: root.viewModel.activeBoardId === boardId
             selected: root.viewModel.viewedBoardId === boardId
             count: root.viewModel.boardCounts[boardId] ?? 0
+            selecting: root.viewModel.selectionMode
+            selectedHere: root.viewModel.selectedPerBoard[boardId] ?? 0
+            onClipDropped: clipId => root.viewModel.dropOnBoard(clipId, boardId)
             onChosen: root.viewModel.selectBoard(boardId)
             onMakeActiveRequested: root.viewModel.makeActive(boardId)
             onRenameRequested: root.renameBoardRequested(boardId, boardName)

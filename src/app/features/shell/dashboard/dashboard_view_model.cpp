@@ -10,9 +10,14 @@
 #include "data/local/clipboard_dao.h"
 #include "data/local/store_listeners.h"
 #include "core/state/engine_state.h"
+#include "features/analytics/analytics_service.h"
 #include "features/settings/preferences.h"
 
+#include <QDesktopServices>
 #include <QPointer>
+#include <QUrl>
+
+#include <algorithm>
 
 namespace {
 
@@ -29,6 +34,7 @@ DashboardViewModel::DashboardViewModel(Services services, QObject *parent)
     : QObject(parent), services_(std::move(services)), clips_(std::make_shared<ClipListModel>()),
       pageLimit_(services_.pageSize)
 {
+    linkPreviews_ = new LinkPreviews(services_.fetchLinkPreview, this);
     Q_ASSERT(services_.database);
     clips_->setTheme(services_.theme);
     connect(clips_.get(), &KeyedListModel::countChanged, this, &DashboardViewModel::listChanged);
@@ -49,8 +55,20 @@ DashboardViewModel::DashboardViewModel(Services services, QObject *parent)
     }
     if (services_.boardCounts)
         connect(services_.boardCounts.data(), &LiveQueryBase::changed, this, &DashboardViewModel::boardCountsChanged);
-    if (services_.todayCount)
-        connect(services_.todayCount.data(), &LiveQueryBase::changed, this, &DashboardViewModel::headerChanged);
+    followTodayCount(services_.todayCount.data());
+    midnight_.setSingleShot(true);
+    connect(&midnight_, &QTimer::timeout, this, [this] {
+        if (services_.database->now().date() != countedDay_)
+            rollOverDay();
+        else
+            scheduleDayRollOver();
+    });
+    scheduleDayRollOver();
+    // The preview follows its clip: edits show, and a clip that leaves the list closes it.
+    for (auto signal : {&QAbstractItemModel::rowsRemoved, &QAbstractItemModel::rowsInserted})
+        connect(clips_.get(), signal, this, &DashboardViewModel::refreshPreview);
+    connect(clips_.get(), &QAbstractItemModel::dataChanged, this, &DashboardViewModel::refreshPreview);
+    connect(clips_.get(), &QAbstractItemModel::modelReset, this, &DashboardViewModel::refreshPreview);
     if (services_.state) {
         connect(services_.state.data(), &EngineState::currentBoardChanged, this, [this] {
             emit headerChanged();
@@ -62,7 +80,12 @@ DashboardViewModel::DashboardViewModel(Services services, QObject *parent)
     }
     if (services_.preferences)
         connect(services_.preferences.data(), &Preferences::quickSearchHotkeyChanged, this, &DashboardViewModel::hotkeyChanged);
-    requery();
+    // The first page is read in the next turn of the event loop, so the window shows (loading)
+    // before it.
+    QTimer::singleShot(0, this, [this] {
+        if (!pageAsked_)
+            requery();
+    });
 }
 
 DashboardViewModel::~DashboardViewModel() = default;
@@ -213,6 +236,8 @@ QVariantMap DashboardViewModel::boardCounts() const
 
 QString DashboardViewModel::listState() const
 {
+    if (!pageAsked_)
+        return QStringLiteral("loading");
     const auto &source = clips_->source();
     if (source && source->error())
         return QStringLiteral("error");
@@ -320,6 +345,38 @@ bool DashboardViewModel::canRename(const QString &current, const QString &edited
     return !name.isEmpty() && name != current;
 }
 
+QUrl DashboardViewModel::externalUrl(ClipboardItemType type, const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    if (type == ClipboardItemType::email) {
+        const QUrl url(QStringLiteral("mailto:") + trimmed, QUrl::StrictMode);
+        return trimmed.contains(QLatin1Char('@')) && !trimmed.contains(QLatin1Char('?')) && url.isValid() ? url : QUrl();
+    }
+    if (type != ClipboardItemType::link)
+        return {};
+    const QUrl url(trimmed, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && !url.host().isEmpty() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
+               ? url
+               : QUrl();
+}
+
+void DashboardViewModel::openExternally(const QString &clipId)
+{
+    const auto item = storedClip(clipId);
+    if (!item || !item->textContent)
+        return;
+    const QUrl url = externalUrl(item->type, *item->textContent);
+    if (url.isValid() && !url.isEmpty())
+        QDesktopServices::openUrl(url);
+}
+
+QString DashboardViewModel::domainOf(const QString &link) const
+{
+    const QString host = QUrl(link.trimmed()).host();
+    return host.startsWith(QLatin1String("www.")) ? host.mid(4) : host;
+}
+
 bool DashboardViewModel::canActOn(bool sensitive) const
 {
     return !sensitive || sensitiveActionsAvailable();
@@ -343,6 +400,7 @@ void DashboardViewModel::setView(DashboardNav nav)
     state_.subFilter = DashboardNav::all;
     if (nav == DashboardNav::trash)
         state_.dateRange.reset();
+    closePreview();
     requery();
 }
 
@@ -391,6 +449,7 @@ void DashboardViewModel::selectTab(const QString &name)
         state_.view = *nav; // the viewed board stays: a kind tab filters it
     else
         return;
+    closePreview();
     requery();
 }
 
@@ -400,6 +459,7 @@ void DashboardViewModel::selectBoard(const QString &boardId)
     state_.view = DashboardNav::all;
     state_.subFilter = DashboardNav::all;
     state_.viewedBoard = boardId.isEmpty() ? std::nullopt : std::optional<QString>(boardId);
+    closePreview();
     track(QStringLiteral("board_switch"),
           {{QStringLiteral("target"), boardId.isEmpty() ? QStringLiteral("all") : QStringLiteral("board")}});
     requery();
@@ -441,6 +501,7 @@ void DashboardViewModel::setSearchQuery(const QString &text)
     state_.query = text;
     if (started)
         track(QStringLiteral("search_used"));
+    closePreview();
     requery();
 }
 
@@ -453,6 +514,7 @@ void DashboardViewModel::setDateRange(QDate start, QDate end)
     if (end < start)
         std::swap(start, end);
     state_.dateRange = DateRange{start, end};
+    closePreview();
     requery();
 }
 
@@ -461,6 +523,7 @@ void DashboardViewModel::clearDateRange()
     if (!state_.dateRange)
         return;
     state_.dateRange.reset();
+    closePreview();
     requery();
 }
 
@@ -469,14 +532,6 @@ void DashboardViewModel::setGridMode(bool grid)
     if (grid == gridMode_)
         return;
     gridMode_ = grid;
-    emit pageChanged();
-}
-
-void DashboardViewModel::exitSelectionMode()
-{
-    if (!selectionMode_)
-        return;
-    selectionMode_ = false;
     emit pageChanged();
 }
 
@@ -490,6 +545,7 @@ void DashboardViewModel::loadMore()
 
 void DashboardViewModel::requery()
 {
+    pageAsked_ = true;
     const auto filter = DashboardListRule::filterFor(state_);
     auto &dao = services_.database->clipboardDao();
     if (filter)
@@ -640,7 +696,10 @@ QCoro::Task<> DashboardViewModel::trashAsync(QString clipId, bool permanently)
             services_.database->clipboardDao().permanentlyDeleteItem(clipId);
         else
             services_.database->clipboardDao().deleteItem(clipId);
+        playSound(QStringLiteral("delete"));
         notifyPanel();
+        if (previewId_ == clipId)
+            closePreview();
     } catch (const std::exception &e) {
         Logger::error(tag, permanently ? QStringLiteral("Delete forever failed") : QStringLiteral("Delete failed"),
                       QString::fromUtf8(e.what()));
@@ -652,6 +711,8 @@ void DashboardViewModel::restore(const QString &clipId)
     guarded("Restore", [&] {
         services_.database->clipboardDao().restoreItem(clipId);
         notifyPanel();
+        if (previewId_ == clipId)
+            closePreview();
     });
 }
 
@@ -676,6 +737,42 @@ void DashboardViewModel::notifyPanel()
     } catch (...) {
         // The panel re-reads on its next opening anyway.
     }
+}
+
+void DashboardViewModel::playSound(const QString &name)
+{
+    if (services_.playSound)
+        services_.playSound(name);
+}
+
+// ---- today's count
+
+void DashboardViewModel::followTodayCount(LiveQuery<int> *count)
+{
+    if (services_.todayCount && services_.todayCount != count)
+        disconnect(services_.todayCount.data(), nullptr, this, nullptr);
+    services_.todayCount = count;
+    if (count)
+        connect(count, &LiveQueryBase::changed, this, &DashboardViewModel::headerChanged, Qt::UniqueConnection);
+    countedDay_ = services_.database->now().date();
+}
+
+void DashboardViewModel::scheduleDayRollOver()
+{
+    // Checked at least hourly: a machine asleep over midnight wakes with the timer late.
+    const QDateTime now = services_.database->now();
+    const qint64 toMidnight = now.msecsTo(now.date().addDays(1).startOfDay());
+    midnight_.start(int(std::clamp<qint64>(toMidnight + 50, 1000, 60 * 60 * 1000)));
+}
+
+void DashboardViewModel::rollOverDay()
+{
+    if (services_.renewTodayCount)
+        followTodayCount(services_.renewTodayCount());
+    else
+        countedDay_ = services_.database->now().date();
+    emit headerChanged();
+    scheduleDayRollOver();
 }
 
 void DashboardViewModel::track(const QString &event, const QVariantMap &parameters)

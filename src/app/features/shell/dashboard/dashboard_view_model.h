@@ -7,12 +7,16 @@
 #include "features/security/sensitive_gates.h"
 #include "features/settings/preferences.h"
 #include "features/shell/dashboard/dashboard_list_rule.h"
+#include "features/shell/dashboard/link_previews.h"
 
 #include <QCoroTask>
 #include <QDate>
 #include <QDateTime>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
+#include <QTimer>
+#include <QUrl>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
@@ -39,7 +43,19 @@ class DashboardViewModel : public QObject
     Q_PROPERTY(bool vaultUnlocked READ vaultUnlocked NOTIFY pageChanged)
     Q_PROPERTY(QString searchQuery READ searchQuery NOTIFY pageChanged)
     Q_PROPERTY(bool gridMode READ gridMode WRITE setGridMode NOTIFY pageChanged)
-    Q_PROPERTY(bool selectionMode READ selectionMode NOTIFY pageChanged)
+    Q_PROPERTY(bool selectionMode READ selectionMode NOTIFY selectionChanged)
+    // The checked clips in the order they were checked; isSelected() answers for one.
+    Q_PROPERTY(QStringList selectedIds READ selectedIds NOTIFY selectionChanged)
+    Q_PROPERTY(int selectedCount READ selectedCount NOTIFY selectionChanged)
+    // How many checked clips each board already holds (board id -> count).
+    Q_PROPERTY(QVariantMap selectedPerBoard READ selectedPerBoard NOTIFY selectionChanged)
+    // The bulk action under way ("selectAll", "move", "duplicate", "delete"), or "".
+    Q_PROPERTY(QString bulkAction READ bulkAction NOTIFY bulkActionChanged)
+    // The clip open in the preview ("" when none) and what the preview shows of it: the list
+    // roles of the clip, its whole text and its tags.
+    Q_PROPERTY(QString previewClipId READ previewClipId NOTIFY previewChanged)
+    Q_PROPERTY(QVariantMap previewClip READ previewClip NOTIFY previewChanged)
+    Q_PROPERTY(LinkPreviews *linkPreviews READ linkPreviews CONSTANT)
     Q_PROPERTY(bool hasDateRange READ hasDateRange NOTIFY pageChanged)
     // The first moments of the range's days, for the date dialog.
     Q_PROPERTY(QDateTime dateStart READ dateStartTime NOTIFY pageChanged)
@@ -62,7 +78,7 @@ class DashboardViewModel : public QObject
     Q_PROPERTY(QObject *trashedBoards READ trashedBoardsModel CONSTANT)
     Q_PROPERTY(int trashedBoardCount READ trashedBoardCount NOTIFY listChanged)
     Q_PROPERTY(QVariantMap boardCounts READ boardCounts NOTIFY boardCountsChanged)
-    // "empty", "error" or "ready" (the queries answer before the first frame: no loading state).
+    // "loading" (until the first page is read, after the first frame), "empty", "error" or "ready".
     Q_PROPERTY(QString listState READ listState NOTIFY listChanged)
     Q_PROPERTY(QString emptyTitle READ emptyTitle NOTIFY listChanged)
     Q_PROPERTY(QString emptyText READ emptyText NOTIFY listChanged)
@@ -101,6 +117,12 @@ public:
         std::function<QCoro::Task<bool>(ClipboardItem)> copyItem;
         // The address feedback mail goes to (the feedback_address setting); empty: none.
         std::function<QString()> feedbackAddress;
+        // Plays one of the app's sound effects ("delete", "select", "deselect").
+        std::function<void(QString)> playSound;
+        // A link's preview (title, description, image); nothing when it has none.
+        LinkPreviews::Fetch fetchLinkPreview;
+        // Starts today's count anew at local midnight and gives the new query.
+        std::function<LiveQuery<int> *()> renewTodayCount;
     };
     // Opens the locked-clips view: asks for the PIN where one is required.
     using VaultGate = std::function<QCoro::Task<SensitiveGates::VaultOpening>()>;
@@ -109,6 +131,9 @@ public:
 
     static constexpr int copyToastMs = 2000;
     static constexpr int quickPasteToastMs = 2600;
+    static constexpr int moveToastMs = 3600;
+    static constexpr int duplicateToastMs = 2000;
+    static constexpr int bulkToastMs = 3000;
 
     explicit DashboardViewModel(Services services, QObject *parent = nullptr);
     ~DashboardViewModel() override;
@@ -128,6 +153,13 @@ public:
     bool gridMode() const { return gridMode_; }
     void setGridMode(bool grid);
     bool selectionMode() const { return selectionMode_; }
+    QStringList selectedIds() const { return selectedIds_; }
+    int selectedCount() const { return int(selectedIds_.size()); }
+    QVariantMap selectedPerBoard() const;
+    QString bulkAction() const { return bulkAction_; }
+    QString previewClipId() const { return previewId_; }
+    QVariantMap previewClip() const { return previewClip_; }
+    LinkPreviews *linkPreviews() const { return linkPreviews_; }
     bool hasDateRange() const { return state_.dateRange.has_value(); }
     QDate dateStart() const { return state_.dateRange ? state_.dateRange->start : QDate(); }
     QDate dateEnd() const { return state_.dateRange ? state_.dateRange->end : QDate(); }
@@ -178,8 +210,29 @@ public:
     void setDateRange(QDate start, QDate end);
     Q_INVOKABLE void applyDateRange(const QDateTime &start, const QDateTime &end) { setDateRange(start.date(), end.date()); }
     Q_INVOKABLE void clearDateRange();
-    Q_INVOKABLE void exitSelectionMode();
     Q_INVOKABLE void loadMore();
+
+    // Selection (a long press enters it with a clip; a tap then checks or unchecks clips).
+    Q_INVOKABLE bool isSelected(const QString &clipId) const { return selectedBoards_.contains(clipId); }
+    Q_INVOKABLE void enterSelectionMode(const QString &clipId);
+    Q_INVOKABLE void toggleSelection(const QString &clipId);
+    // The header's select button: in with nothing checked, or out.
+    Q_INVOKABLE void toggleSelectionMode();
+    Q_INVOKABLE void exitSelectionMode();
+    Q_INVOKABLE void deselectAll() { exitSelectionMode(); }
+    // Checks every clip the view lists, not only the page shown.
+    Q_INVOKABLE void selectAllCurrentView();
+    Q_INVOKABLE void bulkMoveToBoard(const QString &boardId);
+    Q_INVOKABLE void bulkDuplicate(const QString &boardId);
+    // To the trash, or for good in Trash.
+    Q_INVOKABLE void bulkDelete();
+    // A clip dropped on a board row ("" for All Clips): the whole selection when the clip is
+    // checked, else the clip.
+    Q_INVOKABLE void dropOnBoard(const QString &clipId, const QString &boardId);
+
+    // The preview.
+    Q_INVOKABLE void openPreview(const QString &clipId);
+    Q_INVOKABLE void closePreview();
 
     // Boards.
     Q_INVOKABLE void createBoard(const QString &name);
@@ -204,6 +257,13 @@ public:
     Q_INVOKABLE void trash(const QString &clipId);
     Q_INVOKABLE void permanentlyDelete(const QString &clipId);
     Q_INVOKABLE void restore(const QString &clipId);
+    // Opens a link clip in the browser, or writes to an email clip's address; other texts,
+    // and links that are not web addresses, are left alone.
+    Q_INVOKABLE void openExternally(const QString &clipId);
+    // The address openExternally opens for a clip of this kind and text (empty: none).
+    static QUrl externalUrl(ClipboardItemType type, const QString &text);
+    // A link's host without a leading "www.".
+    Q_INVOKABLE QString domainOf(const QString &link) const;
     // Whether a clip's copy, share and trash may be offered now.
     Q_INVOKABLE bool canActOn(bool sensitive) const;
 
@@ -217,6 +277,9 @@ public:
     QCoro::Task<> copyAsync(QString clipId);
     QCoro::Task<> trashAsync(QString clipId, bool permanently);
     QCoro::Task<> openVault();
+    QCoro::Task<> bulkDeleteAsync();
+    // Today's count starts again (run at local midnight).
+    void rollOverDay();
 
 signals:
     void pageChanged();
@@ -225,6 +288,9 @@ signals:
     void boardCountsChanged();
     void hotkeyChanged();
     void seamsChanged();
+    void selectionChanged();
+    void bulkActionChanged();
+    void previewChanged();
     void toast(const QString &text, int ms);
     // No PIN is set: the page offers "Go to Settings".
     void pinRequired();
@@ -233,6 +299,18 @@ private:
     void leaveVault();
     void setView(DashboardNav nav);
     void requery();
+    void followTodayCount(LiveQuery<int> *count);
+    void scheduleDayRollOver();
+    // The checked clips (with their boards) and whether selection mode stays on.
+    void setSelection(const QList<ClipboardItem> &items, bool mode);
+    void checkClip(const QString &clipId);
+    bool beginBulkAction(const QString &name);
+    void endBulkAction();
+    // The sensitive ones of these clips pass the gate (never without one).
+    QCoro::Task<bool> passGate(QList<ClipboardItem> items);
+    void refreshPreview();
+    void moveToBoard(const QStringList &ids, const QString &boardId);
+    void playSound(const QString &name);
     void notifyPanel();
     void track(const QString &event, const QVariantMap &parameters = {});
     std::optional<ClipboardItem> storedClip(const QString &clipId);
@@ -247,6 +325,15 @@ private:
     DashboardListState state_;
     bool gridMode_ = true;
     bool selectionMode_ = false;
+    QStringList selectedIds_;
+    QHash<QString, QString> selectedBoards_; // checked clip -> its board ("" for none)
+    QString bulkAction_;
+    QString previewId_;
+    QVariantMap previewClip_;
+    LinkPreviews *linkPreviews_ = nullptr;
+    QTimer midnight_;
+    QDate countedDay_;
+    bool pageAsked_ = false;
     int pageLimit_;
     VaultGate vaultGate_;
     SensitiveActionGate sensitiveGate_;
