@@ -58,6 +58,7 @@ inline const QString refreshPanel = QStringLiteral("refreshPanel");
 inline const QString notifyPanelDestination = QStringLiteral("notifyPanelDestination");
 inline const QString setAppearance = QStringLiteral("setAppearance");
 inline const QString setScreenSharingVisible = QStringLiteral("setScreenSharingVisible");
+inline const QString isTrayAvailable = QStringLiteral("isTrayAvailable");
 } // namespace StatusBar
 
 namespace Panel {
@@ -147,6 +148,8 @@ inline const QString syncUrl = QStringLiteral("sync_url");
 inline const QString syncCaFile = QStringLiteral("sync_ca_file");
 // Where feedback mail is addressed (empty: the mail client asks).
 inline const QString feedbackAddress = QStringLiteral("feedback_address");
+// Set once the dashboard has told the user that the desktop shows no tray.
+inline const QString trayNoticeShown = QStringLiteral("tray_notice_shown");
 
 // The sound effects that have a switch of their own, by the name "playSound" takes.
 inline const QList<QString> soundEffectNames = {QStringLiteral("copy"), QStringLiteral("paste"), QStringLiteral("delete"),

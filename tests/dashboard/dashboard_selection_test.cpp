@@ -290,3 +290,54 @@ TEST(DashboardLinkPreviews, ALinkLoadsOnceThenShowsItsPreviewWithWebImagesOnly)
     EXPECT_EQ(fetched.size(), 4) << "each link is fetched once";
     EXPECT_EQ(previews.preview(QString()).value(QStringLiteral("state")), QStringLiteral("none"));
 }
+
+TEST_F(DashboardTest, TheMissingTrayIsToldOnce)
+{
+    bool available = false;
+    bool told = false;
+    int asked = 0;
+    services.trayAvailable = [&]() -> QCoro::Task<bool> {
+        ++asked;
+        co_return available;
+    };
+    services.trayNoticeWasShown = [&] { return told; };
+    services.markTrayNoticeShown = [&] { told = true; };
+    DashboardViewModel &m = model();
+    EXPECT_TRUE(m.trayNoticeShown());
+    EXPECT_TRUE(told);
+    m.dismissTrayNotice();
+    EXPECT_FALSE(m.trayNoticeShown());
+
+    DashboardViewModel again(services);
+    settle();
+    EXPECT_FALSE(again.trayNoticeShown()) << "once told, never again";
+    EXPECT_EQ(asked, 1) << "the host is not even asked";
+
+    told = false;
+    available = true;
+    DashboardViewModel withTray(services);
+    settle();
+    EXPECT_FALSE(withTray.trayNoticeShown());
+    EXPECT_FALSE(told);
+}
+
+TEST_F(DashboardTest, AFirstLinkIsSplitOffForTheGridAndFollowsTheList)
+{
+    DashboardViewModel &m = model();
+    auto *wide = qobject_cast<QAbstractItemModel *>(m.wideLinkClips());
+    auto *rest = qobject_cast<QAbstractItemModel *>(m.gridClips());
+    ASSERT_TRUE(wide && rest);
+    EXPECT_EQ(wide->rowCount(), 0) << "the newest clip is text";
+    EXPECT_EQ(rest->rowCount(), m.clipCount());
+
+    add("newLink", QStringLiteral("https://new.example"), ClipboardItemType::link, {}, now);
+    settle();
+    ASSERT_EQ(wide->rowCount(), 1);
+    EXPECT_EQ(wide->index(0, 0).data(m.clips()->roleNames().key("clipId")).toString(), names.key("newLink"));
+    EXPECT_EQ(rest->rowCount(), m.clipCount() - 1);
+
+    add("newText", QStringLiteral("newest text"), ClipboardItemType::plainText, {}, now.addSecs(1));
+    settle();
+    EXPECT_EQ(wide->rowCount(), 0) << "a link that is no longer first joins the grid";
+    EXPECT_EQ(rest->rowCount(), m.clipCount());
+}

@@ -3,6 +3,7 @@
 #include "bridge/engine.h"
 #include "bridge/wire_names.h"
 #include "core/preferences/preference_keys.h"
+#include "core/host/host_call.h"
 #include "core/preferences/preferences_store.h"
 #include "core/utils/logger.h"
 #include "data/local/clip_image_provider.h"
@@ -34,6 +35,15 @@ QCoro::Task<std::optional<OgData>> fetchLinkPreview(QPointer<OgService> previews
     if (!previews)
         co_return std::nullopt;
     co_return co_await previews->fetch(std::move(link));
+}
+
+// Whether the desktop shows the host's tray icon (asked directly: the status bar channel's
+// handler is installed only once capture runs).
+QCoro::Task<bool> askTray(bridge::Messenger *messenger)
+{
+    const bridge::Value answer =
+        co_await HostCall::call(messenger, bridge::Channels::statusbar, bridge::Methods::StatusBar::isTrayAvailable);
+    co_return answer.toBool().value_or(true);
 }
 
 // The dashboard's page over the engine's stores and host channels.
@@ -92,6 +102,16 @@ DashboardViewModel *makeDashboardViewModel(bridge::Engine &engine, EngineContext
                     return nullptr;
                 contextRef->lists().resetTodayCount();
                 return contextRef->lists().todayCount();
+            },
+        .trayAvailable = [messenger = engine.messenger()] { return askTray(messenger); },
+        .trayNoticeWasShown =
+            [contextRef] {
+                return !contextRef || contextRef->store().getBool(PrefKeys::trayNoticeShown).value_or(false);
+            },
+        .markTrayNoticeShown =
+            [contextRef] {
+                if (contextRef)
+                    contextRef->store().setBool(PrefKeys::trayNoticeShown, true);
             },
     };
     return new DashboardViewModel(std::move(services), parent);

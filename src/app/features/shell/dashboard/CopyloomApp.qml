@@ -111,6 +111,12 @@ Rectangle {
                 visible: root.viewModel.capturePaused && root.viewModel.view !== "trash"
                 viewModel: root.viewModel
             }
+            TrayNotice {
+                objectName: "trayNotice"
+                width: parent.width
+                visible: root.viewModel.trayNoticeShown
+                viewModel: root.viewModel
+            }
             DashboardFilterTabs {
                 width: parent.width
                 visible: root.viewModel.tabsShown
@@ -184,13 +190,33 @@ Rectangle {
                 clip: true
                 cellWidth: Math.floor(width / root.gridColumns)
                 cellHeight: 200
-                model: visible ? root.viewModel.clips : null
+                model: visible ? root.viewModel.gridClips : null
                 cacheBuffer: 400
                 boundsBehavior: Flickable.StopAtBounds
                 Accessible.role: Accessible.List
                 Accessible.name: root.viewModel.view === "vault" ? "Locked clips" : "Clips"
                 T.ScrollBar.vertical: LmScrollBar {}
-                header: trashSection
+                // Trashed boards, then a first clip that is a link at full width.
+                header: Column {
+                    width: grid.width - 12
+                    Loader { sourceComponent: trashSection }
+                    Repeater {
+                        id: wideLinks
+                        model: root.viewModel.wideLinkClips
+                        DashboardClipCard {
+                            id: wideCard
+                            objectName: "wideLinkCard"
+                            wide: true
+                            width: grid.width - 12
+                            height: 196
+                            viewModel: root.viewModel
+                            dragGhost: ghost
+                            revealed: gate.revealedIds.length >= 0 && gate.isRevealed(wideCard.clipId)
+                            onRevealToggled: gate.toggleReveal(wideCard.clipId)
+                        }
+                    }
+                    Item { width: 1; height: wideLinks.count > 0 ? 14 : 0 }
+                }
                 onAtYEndChanged: if (atYEnd) root.viewModel.loadMore()
                 delegate: DashboardClipCard {
                     id: card

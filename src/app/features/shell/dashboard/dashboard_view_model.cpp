@@ -35,6 +35,8 @@ DashboardViewModel::DashboardViewModel(Services services, QObject *parent)
       pageLimit_(services_.pageSize)
 {
     linkPreviews_ = new LinkPreviews(services_.fetchLinkPreview, this);
+    wideLink_ = new WideLinkSplit(WideLinkSplit::Part::wideLink, clips_.get(), this);
+    gridRest_ = new WideLinkSplit(WideLinkSplit::Part::rest, clips_.get(), this);
     Q_ASSERT(services_.database);
     clips_->setTheme(services_.theme);
     connect(clips_.get(), &KeyedListModel::countChanged, this, &DashboardViewModel::listChanged);
@@ -80,6 +82,7 @@ DashboardViewModel::DashboardViewModel(Services services, QObject *parent)
     }
     if (services_.preferences)
         connect(services_.preferences.data(), &Preferences::quickSearchHotkeyChanged, this, &DashboardViewModel::hotkeyChanged);
+    checkTray();
     // The first page is read in the next turn of the event loop, so the window shows (loading)
     // before it.
     QTimer::singleShot(0, this, [this] {
@@ -737,6 +740,33 @@ void DashboardViewModel::notifyPanel()
     } catch (...) {
         // The panel re-reads on its next opening anyway.
     }
+}
+
+QCoro::Task<> DashboardViewModel::checkTray()
+{
+    if (!services_.trayAvailable || !services_.trayNoticeWasShown || services_.trayNoticeWasShown())
+        co_return;
+    QPointer<DashboardViewModel> self(this);
+    bool available = true;
+    try {
+        available = co_await services_.trayAvailable();
+    } catch (const std::exception &e) {
+        Logger::error(tag, QStringLiteral("Tray check failed"), QString::fromUtf8(e.what()));
+    }
+    if (!self || available)
+        co_return;
+    trayNotice_ = true;
+    if (services_.markTrayNoticeShown)
+        services_.markTrayNoticeShown();
+    emit trayNoticeChanged();
+}
+
+void DashboardViewModel::dismissTrayNotice()
+{
+    if (!trayNotice_)
+        return;
+    trayNotice_ = false;
+    emit trayNoticeChanged();
 }
 
 void DashboardViewModel::playSound(const QString &name)

@@ -8,6 +8,7 @@
 #include "features/settings/preferences.h"
 #include "features/shell/dashboard/dashboard_list_rule.h"
 #include "features/shell/dashboard/link_previews.h"
+#include "features/shell/dashboard/wide_link_split.h"
 
 #include <QCoroTask>
 #include <QDate>
@@ -56,6 +57,8 @@ class DashboardViewModel : public QObject
     Q_PROPERTY(QString previewClipId READ previewClipId NOTIFY previewChanged)
     Q_PROPERTY(QVariantMap previewClip READ previewClip NOTIFY previewChanged)
     Q_PROPERTY(LinkPreviews *linkPreviews READ linkPreviews CONSTANT)
+    // The desktop shows no tray: said once, until dismissed.
+    Q_PROPERTY(bool trayNoticeShown READ trayNoticeShown NOTIFY trayNoticeChanged)
     Q_PROPERTY(bool hasDateRange READ hasDateRange NOTIFY pageChanged)
     // The first moments of the range's days, for the date dialog.
     Q_PROPERTY(QDateTime dateStart READ dateStartTime NOTIFY pageChanged)
@@ -73,6 +76,9 @@ class DashboardViewModel : public QObject
     Q_PROPERTY(bool capturePaused READ capturePaused NOTIFY headerChanged)
     Q_PROPERTY(int todayCount READ todayCount NOTIFY headerChanged)
     Q_PROPERTY(QObject *clips READ clipsModel CONSTANT)
+    // The grid's share of the clips: a first clip that is a link alone (shown wide), the rest.
+    Q_PROPERTY(QObject *wideLinkClips READ wideLinkClips CONSTANT)
+    Q_PROPERTY(QObject *gridClips READ gridClips CONSTANT)
     Q_PROPERTY(int clipCount READ clipCount NOTIFY listChanged)
     Q_PROPERTY(QObject *boards READ boardsModel CONSTANT)
     Q_PROPERTY(QObject *trashedBoards READ trashedBoardsModel CONSTANT)
@@ -123,6 +129,10 @@ public:
         LinkPreviews::Fetch fetchLinkPreview;
         // Starts today's count anew at local midnight and gives the new query.
         std::function<LiveQuery<int> *()> renewTodayCount;
+        // Whether the desktop shows the tray icon, and the flag that the user was told it does not.
+        std::function<QCoro::Task<bool>()> trayAvailable;
+        std::function<bool()> trayNoticeWasShown;
+        std::function<void()> markTrayNoticeShown;
     };
     // Opens the locked-clips view: asks for the PIN where one is required.
     using VaultGate = std::function<QCoro::Task<SensitiveGates::VaultOpening>()>;
@@ -160,6 +170,12 @@ public:
     QString previewClipId() const { return previewId_; }
     QVariantMap previewClip() const { return previewClip_; }
     LinkPreviews *linkPreviews() const { return linkPreviews_; }
+    QAbstractItemModel *wideLinkClips() const { return wideLink_; }
+    QAbstractItemModel *gridClips() const { return gridRest_; }
+    bool trayNoticeShown() const { return trayNotice_; }
+    Q_INVOKABLE void dismissTrayNotice();
+    // Asks the host whether there is a tray, once (made with the page).
+    QCoro::Task<> checkTray();
     bool hasDateRange() const { return state_.dateRange.has_value(); }
     QDate dateStart() const { return state_.dateRange ? state_.dateRange->start : QDate(); }
     QDate dateEnd() const { return state_.dateRange ? state_.dateRange->end : QDate(); }
@@ -291,6 +307,7 @@ signals:
     void selectionChanged();
     void bulkActionChanged();
     void previewChanged();
+    void trayNoticeChanged();
     void toast(const QString &text, int ms);
     // No PIN is set: the page offers "Go to Settings".
     void pinRequired();
@@ -331,9 +348,12 @@ private:
     QString previewId_;
     QVariantMap previewClip_;
     LinkPreviews *linkPreviews_ = nullptr;
+    WideLinkSplit *wideLink_ = nullptr;
+    WideLinkSplit *gridRest_ = nullptr;
     QTimer midnight_;
     QDate countedDay_;
     bool pageAsked_ = false;
+    bool trayNotice_ = false;
     int pageLimit_;
     VaultGate vaultGate_;
     SensitiveActionGate sensitiveGate_;
