@@ -31,11 +31,14 @@ QVariantMap requiredProperties(const QString &file, QObject *viewModel, Required
                            {"kindIcon", "text"}, {"accent", QColor(Qt::blue)}, {"title", "hello"}, {"body", QVariant()},
                            {"maskedTitle", "hello"}, {"sensitive", false}, {"sourceLine", ""}, {"age", "1m ago"},
                            {"isPinned", false}, {"expiryLabel", ""}, {"expiryUrgent", false}, {"colorHex", QVariant()},
-                           {"ogTitle", QVariant()}, {"ogDescription", QVariant()}, {"colorFormats", QVariant()}};
+                           {"ogTitle", QVariant()}, {"ogDescription", QVariant()}, {"colorFormats", QVariant()},
+                           {"detectedLanguage", QVariant()}};
     const QVariantMap board{{"viewModel", page}, {"boardId", "b1"}, {"name", "Work"}, {"deletedAt", QDateTime::currentDateTime()}};
     static const QStringList pageOnly{"CopyloomApp.qml",      "DashboardContentHeader.qml", "DashboardFilterTabs.qml",
                                       "DashboardPausedBanner.qml", "DashboardSidebar.qml", "DashboardTopBar.qml",
-                                      "EmptyState.qml",       "RenameBoardDialog.qml"};
+                                      "EmptyState.qml",       "RenameBoardDialog.qml",
+                                      "BoardPickerDialog.qml", "BulkActionBar.qml", "DashboardPreviewPanel.qml",
+                                      "DragGhost.qml", "TrayNotice.qml"};
     if (pageOnly.contains(file))
         return {{"viewModel", page}};
     const QMap<QString, QVariantMap> table = {
