@@ -4,6 +4,8 @@
 #include "core/qml/engine_singletons.h"
 #include "main/engine_ui.h"
 
+#include "../support/sample_code.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
@@ -25,20 +27,6 @@
 // --backend, the benchmark runs itself once per scene graph backend: software and OpenGL.
 
 namespace {
-
-QString codeOfSize(const char *grammar, qsizetype size)
-{
-    const QString unit = QString::fromUtf8(
-        qstrcmp(grammar, "json") == 0
-            ? "  {\"name\": \"value\", \"list\": [1, 2.5, true, null], \"nested\": {\"k\": \"v\"}},\n"
-            : "def area(r: float) -> float:\n    \"\"\"Circle.\"\"\"\n    return 3.14159 * r ** 2  # pi r squared\n\n");
-    QString code;
-    code.reserve(size + unit.size());
-    while (code.size() < size)
-        code += unit;
-    code.truncate(code.lastIndexOf(u'\n', size - 1) + 1);
-    return code;
-}
 
 struct Timings
 {

@@ -1,6 +1,8 @@
 #include "core/highlight/highlight_job.h"
 #include "core/highlight/highlight_js_runtime.h"
 
+#include "../support/sample_code.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -9,22 +11,6 @@
 // code view's worker does: a part at a time in highlight.js under Qt's JavaScript engine.
 
 namespace {
-
-QString codeOfSize(const char *grammar, qsizetype size)
-{
-    const QString unit = QString::fromUtf8(
-        qstrcmp(grammar, "javascript") == 0
-            ? "function add(a, b) {\n  return a + b; // sum\n}\nconst s = `x ${add(1, 2)}`;\n/* note\n   two lines */\n"
-        : qstrcmp(grammar, "json") == 0
-            ? "  {\"name\": \"value\", \"list\": [1, 2.5, true, null], \"nested\": {\"k\": \"v\"}},\n"
-            : "def area(r: float) -> float:\n    \"\"\"Circle.\"\"\"\n    return 3.14159 * r ** 2  # pi r squared\n\n");
-    QString code;
-    code.reserve(size + unit.size());
-    while (code.size() < size)
-        code += unit;
-    code.truncate(code.lastIndexOf(u'\n', size - 1) + 1);
-    return code;
-}
 
 HighlightJsRuntime &runtime()
 {
