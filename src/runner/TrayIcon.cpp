@@ -48,7 +48,10 @@ TrayIcon::TrayIcon(QObject *parent) : QObject(parent)
     icon_->setToolTip(QStringLiteral("Copyloom"));
     icon_->setContextMenu(menu_.get());
     connect(icon_.get(), &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-        if (reason == QSystemTrayIcon::Trigger && onLeftClick)
+        // A second click soon after the first reaches the icon as a double click alone: it is a
+        // click all the same, so opening and at once closing the drawer works.
+        const bool click = reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick;
+        if (click && onLeftClick)
             onLeftClick();
     });
     update();

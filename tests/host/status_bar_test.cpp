@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QQuickWindow>
 #include <QScreen>
+#include <QStyleHints>
 #include <QSystemTrayIcon>
 
 #include <cstring>
@@ -344,6 +345,18 @@ TEST_F(TrayTest, LeftClickTogglesTheDrawerAndTheMenuPausesCapture)
 
     // The drawer runs the available height: the tray's strip at the top is left out.
     ASSERT_TRUE(testing_support::waitUntil([&] { return available().top() == 24; }));
+    // Two quick clicks, which the toolkit reports as a click and a double click: open, then close.
+    const QPoint centre = iconCentre();
+    panelEngine.received.clear();
+    ASSERT_TRUE(xdotool({"mousemove", QString::number(centre.x()), QString::number(centre.y()), "click", "--repeat", "2",
+                         "--delay", "150", "1"}));
+    ASSERT_TRUE(testing_support::waitUntil([&] {
+        const QStringList sent = methods(panelEngine.received);
+        return sent.contains("panelOpened") && sent.endsWith("panelClosed") && !window.isVisible();
+    })) << "a double click leaves the drawer open: " << methods(panelEngine.received).join(' ').toStdString();
+    // Past the double-click interval, the next click is a click of its own.
+    QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 100);
+
     ASSERT_TRUE(clickAt(iconCentre()));
     ASSERT_TRUE(testing_support::waitUntil([&] { return window.geometry() == StatusBarController::drawerFrame(available()); }))
         << window.isVisible() << " " << window.x() << "," << window.y() << " " << window.width() << "x" << window.height()
