@@ -163,3 +163,8 @@ std::optional<AtSpi::Node> AtSpi::findShowing(const QString &wanted) const
     }
     return std::nullopt;
 }
+
+std::optional<AtSpi::Node> AtSpi::findShowingIn(const Node &within, const QString &wanted) const
+{
+    return find(within, [&](const Node &node) { return name(node) == wanted && isShowing(node); }, 0);
+}

@@ -41,6 +41,8 @@ public:
 
     // The first showing node with the name: below the desktop, else around the focused control.
     std::optional<Node> findShowing(const QString &name) const;
+    // The first showing node with the name below the node (e.g. a button of one panel).
+    std::optional<Node> findShowingIn(const Node &within, const QString &name) const;
 
 private slots:
     void stateChanged(const QDBusMessage &message);
