@@ -109,7 +109,8 @@ bool PanelDragChannel::run(std::unique_ptr<QMimeData> payload, const QImage &pic
     drag->setPixmap(QPixmap::fromImage(picture));
     drag->setHotSpot(QPoint(picture.width() / 2, picture.height() / 2));
     // Nothing in the app takes a move, so copy is all a drop may do.
+    // The drag stays Qt's after exec returns: another application asks for the dropped data only
+    // afterwards, and Qt deletes the drag once it has served it.
     drag->exec(Qt::CopyAction, Qt::CopyAction);
-    drag->deleteLater();
     return true;
 }
