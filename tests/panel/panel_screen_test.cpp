@@ -93,6 +93,11 @@ TEST_F(PanelScreenTest, TheDrawerNamesEveryControlAndItsButtonsWork)
     add("Meeting notes");
     add("#3B82F6", ClipboardItemType::colorCode, 5);
     add("sk_live_51HxYzABCDEFGHIJ", ClipboardItemType::sensitiveData, 10);
+    ClipboardItem code = ClipboardItem::create(ClipboardItemType::codeSnippet,
+                                               {.textContent = "def total(items):\n    return sum(items)\n"});
+    code.detectedLanguage = "python";
+    code.capturedAt = QDateTime::currentDateTime().addSecs(-20);
+    ASSERT_TRUE(database->clipboardDao().insertItem(code));
     ASSERT_TRUE(load("Panel/PanelApp.qml", {{"host", QVariant::fromValue(host.get())}}));
     EXPECT_FALSE(byAccessibleName("Copyloom panel")) << "nothing is built before the panel opens";
     send("panelOpened");
@@ -109,6 +114,10 @@ TEST_F(PanelScreenTest, TheDrawerNamesEveryControlAndItsButtonsWork)
         return face && face->role() == QAccessible::Button && face->text(QAccessible::Name).isEmpty();
     });
     EXPECT_FALSE(unnamed) << (unnamed ? unnamed->metaObject()->className() : "");
+    // The code card shows its code in its language's colours.
+    QQuickItem *codeView = waitFor("python code");
+    ASSERT_TRUE(codeView);
+    EXPECT_TRUE(testing_support::waitUntil([&] { return codeView->property("highlighted").toBool(); }, 10000));
 
     click(byAccessibleName("Show pinned only"));
     EXPECT_TRUE(host->panel()->pinnedOnly());

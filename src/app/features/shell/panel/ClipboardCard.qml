@@ -1,5 +1,3 @@
-pragma ComponentBehavior: Bound
-
 import QtQuick
 import Copyloom.Controls
 import Copyloom.Panel
@@ -120,16 +118,28 @@ Rectangle {
             }
         }
         Text {
-            visible: !card.masked && card.kind !== "colorCode"
+            visible: !card.masked && card.kind !== "colorCode" && card.kind !== "codeSnippet"
             width: parent.width
             text: card.model.lead
             wrapMode: Text.Wrap
             elide: Text.ElideRight
             maximumLineCount: card.kind === "link" ? 2 : card.kind === "address" ? 6 : 4
-            font: card.kind === "codeSnippet" ? Qt.font({ family: Theme.monoFontFamily, pixelSize: 12 })
-                                              : Qt.font({ pixelSize: 13 })
+            font.pixelSize: 13
             color: card.kind === "link" ? Theme.accentText : Theme.glassTextPrimary
             textFormat: Text.PlainText
+        }
+        // Code in its language's colours, four lines at most (made only for code cards).
+        Loader {
+            active: !card.masked && card.kind === "codeSnippet"
+            visible: active
+            width: parent.width
+            sourceComponent: SyntaxHighlightedCode {
+                code: card.text
+                language: card.model.detectedLanguage ?? ""
+                lineLimit: 4
+                maximumImplicitLines: 4
+                fontSize: 12
+            }
         }
         Text {
             visible: !card.masked && text.length > 0
