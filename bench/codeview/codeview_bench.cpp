@@ -33,6 +33,7 @@ struct Timings
     double plainMs = -1;
     double colouredMs = -1;
     double longestStallMs = 0;
+    bool software = false; // the scene graph the window really drew with
 };
 
 Timings showOnce(const QString &language, const QString &code)
@@ -52,6 +53,7 @@ Timings showOnce(const QString &language, const QString &code)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 
     Timings timings;
+    timings.software = window.rendererInterface()->graphicsApi() == QSGRendererInterface::Software;
     QElapsedTimer clock;
     qint64 lastTurn = 0;
     QTimer ticker;
@@ -99,7 +101,7 @@ void BM_CodeView(benchmark::State &state, const char *language)
     state.counters["plain_ms"] = timings.plainMs;
     state.counters["coloured_ms"] = timings.colouredMs;
     state.counters["longest_stall_ms"] = timings.longestStallMs;
-    state.SetLabel(QQuickWindow::graphicsApi() == QSGRendererInterface::Software ? "software" : "opengl");
+    state.SetLabel(timings.software ? "software" : "opengl");
 }
 
 #define VIEW_SIZES ->Arg(1024)->Arg(64 * 1024)->Arg(1024 * 1024)->Unit(benchmark::kMillisecond)->Iterations(1)
