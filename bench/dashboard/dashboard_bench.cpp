@@ -24,6 +24,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <memory>
 
@@ -138,11 +140,13 @@ public:
     }
 
     // Scrolls the grid or the list down, one frame per step; the slowest and the mean frame (ms).
-    std::pair<double, double> scroll(const char *viewName)
+    std::pair<double, double> scroll(const char *viewName, bool fromTop = false)
     {
         auto *view = root->findChild<QQuickItem *>(QString::fromLatin1(viewName));
         if (!view)
             return {-1, -1};
+        if (fromTop)
+            view->setProperty("contentY", 0);
         double slowest = 0;
         double total = 0;
         int frames = 0;
@@ -202,6 +206,17 @@ void BM_DashboardScrolls(benchmark::State &state, bool grid)
         state.counters["mean_frame_ms"] = mean;
         state.counters["clips_loaded"] = page.viewModel->clipCount();
         state.counters["process_rss_MiB"] = residentMiB();
+        // What of that the page still holds (JavaScript garbage collected, freed heap handed back),
+        // and again after the same way scrolled once more: a page that keeps what scrolled by grows.
+        const auto held = [&] {
+            page.engine.collectGarbage();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            malloc_trim(0);
+            return residentMiB();
+        };
+        state.counters["held_rss_MiB"] = held();
+        page.scroll(grid ? "clipGrid" : "clipList", true);
+        state.counters["held_after_second_pass_MiB"] = held();
     }
 }
 BENCHMARK_CAPTURE(BM_DashboardScrolls, grid, true)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
