@@ -409,3 +409,63 @@ TEST_F(DashboardScreenTest, DroppingADraggedClipOnABoardRowMovesItAndSaysSo)
     ASSERT_EQ(toasts.count(), 1);
     EXPECT_EQ(toasts.at(0).at(0).toString(), QStringLiteral("Moved 1 clip to Recipes"));
 }
+
+TEST_F(DashboardScreenTest, GridCardsTakeTheirOwnHeightsWithoutOverlapsAndAreMadeOnlyNearTheView)
+{
+    // Oldest first: the newest clip is no link, so every clip goes into the masonry.
+    addClip(QStringLiteral("oldest clip"));
+    for (int i = 0; i < 120; ++i)
+        addClip(QStringLiteral("filler %1").arg(i) + QString(i % 7 * 30, QLatin1Char('z')));
+    addClip(QStringLiteral("https://example.org/a/page"), ClipboardItemType::link);
+    addClip(QStringLiteral("def f(x):\n    y = x * 2\n    z = y + 1\n    w = z - 3\n    return w"),
+            ClipboardItemType::codeSnippet);
+    addClip(QStringLiteral("#3366ff"), ClipboardItemType::colorCode);
+    addClip(QStringLiteral("a short note"));
+    addClip(QString(QStringLiteral("a long paragraph of words that wraps ")).repeated(8));
+    ASSERT_TRUE(loadScreen({1200, 800}));
+    QQuickItem *grid = byObjectName(QStringLiteral("clipGrid"));
+    ASSERT_TRUE(grid);
+    ASSERT_TRUE(waitUntil([&] { return byAccessibleName(QStringLiteral("Text: a short note")) != nullptr; }));
+    ASSERT_EQ(rootProperty("gridColumns").toInt(), 3);
+
+    const auto cards = [&] {
+        QList<QQuickItem *> found;
+        std::function<void(QQuickItem *)> visit = [&](QQuickItem *item) {
+            for (QQuickItem *child : item->childItems()) {
+                if (child->property("cardColumn").isValid())
+                    found.append(child);
+                else
+                    visit(child);
+            }
+        };
+        visit(grid);
+        return found;
+    };
+    EXPECT_TRUE(QQuickTest::qWaitForPolish(&window));
+    const QList<QQuickItem *> shown = cards();
+    ASSERT_GE(shown.size(), 6);
+    EXPECT_LT(shown.size(), 126) << "cards far below the view are not made";
+    QSet<int> heights;
+    QSet<int> columns;
+    for (QQuickItem *card : shown) {
+        heights.insert(int(card->height()));
+        columns.insert(card->property("cardColumn").toInt());
+        const QRectF a(card->position(), card->size());
+        for (QQuickItem *other : shown) {
+            if (other == card)
+                continue;
+            EXPECT_FALSE(a.intersects(QRectF(other->position(), other->size())))
+                << accessibleName(card).toStdString() << " overlaps " << accessibleName(other).toStdString();
+        }
+    }
+    EXPECT_GE(heights.size(), 4) << "code, colour, link, short and long text cards differ in height";
+    EXPECT_EQ(columns.size(), 3);
+
+    // At the end of the grid the oldest clip's card is made and the first ones are gone.
+    ASSERT_TRUE(waitUntil([&] {
+        grid->setProperty("contentY", grid->property("contentHeight").toReal() - grid->height());
+        return byAccessibleName(QStringLiteral("Text: oldest clip")) != nullptr;
+    }));
+    EXPECT_FALSE(byAccessibleName(QStringLiteral("Text: a short note")));
+    EXPECT_LT(cards().size(), 126);
+}

@@ -181,23 +181,49 @@ Rectangle {
                 Text { anchors.horizontalCenter: parent.horizontalCenter; text: "Please try again later"; font.pixelSize: 13; color: Theme.textSecondary }
             }
 
-            GridView {
+            // A masonry of cards of their own heights: the C++ model lays every loaded clip out
+            // and lists only the cards near the view, which the Repeater makes.
+            Flickable {
                 id: grid
                 objectName: "clipGrid"
+                readonly property real columnWidth: Math.floor(width / root.gridColumns)
                 anchors { fill: parent; leftMargin: 20; rightMargin: 8 }
                 topMargin: 6
+                bottomMargin: 14
                 visible: root.viewModel.gridMode && root.viewModel.listState === "ready"
                 clip: true
-                cellWidth: Math.floor(width / root.gridColumns)
-                cellHeight: 200
-                model: visible ? root.viewModel.gridClips : null
-                cacheBuffer: 400
+                contentWidth: width
+                contentHeight: gridHeader.height + masonry.contentHeight
                 boundsBehavior: Flickable.StopAtBounds
                 Accessible.role: Accessible.List
                 Accessible.name: root.viewModel.view === "vault" ? "Locked clips" : "Clips"
                 T.ScrollBar.vertical: LmScrollBar {}
+                onAtYEndChanged: if (atYEnd) root.viewModel.loadMore()
+
+                // The card at a point of the content (as GridView.itemAt): null over gaps.
+                function itemAt(x: real, y: real): Item {
+                    if (y < gridHeader.height) {
+                        const top = gridHeader.childAt(x, y)
+                        return top && top.objectName === "wideLinkCard" ? top : null
+                    }
+                    return cards.childAt(x, y - gridHeader.height)
+                }
+
+                MasonryModel {
+                    id: masonry
+                    source: grid.visible ? root.viewModel.gridClips : null
+                    columns: root.gridColumns
+                    cardWidth: grid.columnWidth - 12
+                    spacing: 14
+                    fontScale: Theme.fontScale
+                    showSensitive: root.viewModel.view === "vault" && root.viewModel.vaultUnlocked
+                    // Cards are made a screen ahead and kept a screen behind.
+                    viewTop: grid.contentY - gridHeader.height - grid.height
+                    viewBottom: grid.contentY - gridHeader.height + 2 * grid.height
+                }
                 // Trashed boards, then a first clip that is a link at full width.
-                header: Column {
+                Column {
+                    id: gridHeader
                     width: grid.width - 12
                     Loader { sourceComponent: trashSection }
                     Repeater {
@@ -217,15 +243,28 @@ Rectangle {
                     }
                     Item { width: 1; height: wideLinks.count > 0 ? 14 : 0 }
                 }
-                onAtYEndChanged: if (atYEnd) root.viewModel.loadMore()
-                delegate: DashboardClipCard {
-                    id: card
-                    width: grid.cellWidth - 12
-                    height: grid.cellHeight - 14
-                    viewModel: root.viewModel
-                    dragGhost: ghost
-                    revealed: gate.revealedIds.indexOf(card.clipId) >= 0
-                    onRevealToggled: gate.toggleReveal(card.clipId)
+                Item {
+                    id: cards
+                    y: gridHeader.height
+                    width: grid.width
+                    height: masonry.contentHeight
+                    Repeater {
+                        model: masonry.source ? masonry : null
+                        delegate: DashboardClipCard {
+                            id: card
+                            required property int cardColumn
+                            required property real cardY
+                            required property real cardHeight
+                            x: cardColumn * grid.columnWidth
+                            y: cardY
+                            width: grid.columnWidth - 12
+                            height: cardHeight
+                            viewModel: root.viewModel
+                            dragGhost: ghost
+                            revealed: gate.revealedIds.indexOf(card.clipId) >= 0
+                            onRevealToggled: gate.toggleReveal(card.clipId)
+                        }
+                    }
                 }
             }
 

@@ -18,6 +18,7 @@ Rectangle {
     readonly property bool visibleContent: !(clip.sensitive ?? false) || revealed
                                            || (viewModel.view === "vault" && viewModel.vaultUnlocked)
     readonly property bool allowed: viewModel.canActOn(clip.sensitive ?? false)
+    readonly property string lockedReason: "Needs PIN protection, which is not available yet"
     readonly property var linkPreview: kind === "link" && viewModel.linkPreviews.revision >= 0
                                        ? viewModel.linkPreviews.preview(clip.textContent ?? "") : null
 
@@ -300,6 +301,7 @@ Rectangle {
                 iconName: "trash"
                 tone: LmButton.Danger
                 text: "Delete Forever"
+                toolTipText: root.allowed ? "" : root.lockedReason
                 enabled: root.allowed
                 onClicked: root.viewModel.permanentlyDelete(root.clipId)
             }
@@ -309,6 +311,7 @@ Rectangle {
                 iconName: "trash"
                 tone: LmButton.Danger
                 text: "Delete"
+                toolTipText: root.allowed ? "" : root.lockedReason
                 enabled: root.allowed
                 onClicked: root.viewModel.trash(root.clipId)
             }
@@ -325,6 +328,7 @@ Rectangle {
                 visible: !root.inTrash
                 iconName: "copy"
                 text: "Copy"
+                toolTipText: root.allowed ? "" : root.lockedReason
                 enabled: root.allowed && root.viewModel.copyAvailable
                 onClicked: root.viewModel.copy(root.clipId)
             }
