@@ -469,3 +469,25 @@ TEST_F(DashboardScreenTest, GridCardsTakeTheirOwnHeightsWithoutOverlapsAndAreMad
     EXPECT_FALSE(byAccessibleName(QStringLiteral("Text: a short note")));
     EXPECT_LT(cards().size(), 126);
 }
+
+TEST_F(DashboardScreenTest, ATapOnACardKeepsSelectionModeAndATapBesideTheCardsLeavesIt)
+{
+    addClip(QStringLiteral("first"));
+    addClip(QStringLiteral("second"));
+    ASSERT_TRUE(loadScreen({1200, 800}));
+    ASSERT_TRUE(waitUntil([&] { return byAccessibleName(QStringLiteral("Text: second")) != nullptr; }));
+    QQuickItem *first = byAccessibleName(QStringLiteral("Text: first"));
+    ASSERT_TRUE(first);
+    viewModel->toggleSelectionMode();
+    click(first);
+    EXPECT_TRUE(viewModel->selectionMode());
+    EXPECT_EQ(viewModel->selectedCount(), 1);
+
+    // Two cards in three columns: the third column is empty space.
+    QQuickItem *grid = byObjectName(QStringLiteral("clipGrid"));
+    ASSERT_TRUE(grid);
+    const QPointF gap = grid->mapToScene(QPointF(grid->width() * 5 / 6, 40));
+    ASSERT_FALSE(first->contains(first->mapFromScene(gap)));
+    QTest::mouseClick(&window, Qt::LeftButton, {}, gap.toPoint());
+    EXPECT_FALSE(viewModel->selectionMode());
+}

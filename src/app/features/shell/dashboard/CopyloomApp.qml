@@ -129,16 +129,6 @@ Rectangle {
             visible: root.viewModel.view !== "settings"
             anchors { left: parent.left; right: parent.right; top: head.bottom; bottom: parent.bottom; topMargin: 12 }
 
-            // A tap on empty space leaves selection mode (a tap on a clip reaches this handler too).
-            TapHandler {
-                enabled: root.viewModel.selectionMode
-                onTapped: eventPoint => {
-                    const view = root.viewModel.gridMode ? grid : list
-                    const p = view.mapFromItem(listArea, eventPoint.position.x, eventPoint.position.y)
-                    if (view.itemAt(p.x + view.contentX, p.y + view.contentY) === null)
-                        root.viewModel.exitSelectionMode()
-                }
-            }
             // The first page is being read.
             Item {
                 objectName: "loadingSpinner"
@@ -193,13 +183,23 @@ Rectangle {
                 visible: root.viewModel.gridMode && root.viewModel.listState === "ready"
                 clip: true
                 contentWidth: width
-                contentHeight: gridHeader.height + masonry.contentHeight
+                // At least the view's height, so a tap under the last cards reaches the content.
+                contentHeight: Math.max(height - topMargin - bottomMargin, gridHeader.height + masonry.contentHeight)
                 boundsBehavior: Flickable.StopAtBounds
                 Accessible.role: Accessible.List
                 Accessible.name: root.viewModel.view === "vault" ? "Locked clips" : "Clips"
                 T.ScrollBar.vertical: LmScrollBar {}
                 onAtYEndChanged: if (atYEnd) root.viewModel.loadMore()
 
+                // A tap beside the cards leaves selection mode. It sits on the content, as the
+                // view takes every press that reaches it.
+                TapHandler {
+                    enabled: root.viewModel.selectionMode
+                    onTapped: eventPoint => {
+                        if (grid.itemAt(eventPoint.position.x, eventPoint.position.y) === null)
+                            root.viewModel.exitSelectionMode()
+                    }
+                }
                 // The card at a point of the content (as GridView.itemAt): null over gaps.
                 function itemAt(x: real, y: real): Item {
                     if (y < gridHeader.height) {
@@ -282,6 +282,13 @@ Rectangle {
                 T.ScrollBar.vertical: LmScrollBar {}
                 header: trashSection
                 onAtYEndChanged: if (atYEnd) root.viewModel.loadMore()
+                TapHandler {
+                    enabled: root.viewModel.selectionMode
+                    onTapped: eventPoint => {
+                        if (list.itemAt(eventPoint.position.x, eventPoint.position.y) === null)
+                            root.viewModel.exitSelectionMode()
+                    }
+                }
                 delegate: DashboardListRow {
                     id: listRow
                     width: ListView.view.width
