@@ -230,7 +230,7 @@ TEST_F(PanelHostTest, DrawerSlidesInAtTheRightEdgeWithoutTakingTheKeyboardAndClo
     EXPECT_TRUE(window.isVisible());
     ASSERT_TRUE(clickAt({200, 500}, 3));
     EXPECT_TRUE(testing_support::waitUntil([&] { return !window.isVisible(); }));
-    EXPECT_EQ(methods(panelEngine.received).last(), "panelClosed");
+    EXPECT_TRUE(testing_support::waitUntil([&] { return methods(panelEngine.received).endsWith("panelClosed"); }));
 
     // A toggle while the drawer slides out neither reopens it nor restarts the close.
     ASSERT_TRUE(openDrawer());
@@ -242,7 +242,8 @@ TEST_F(PanelHostTest, DrawerSlidesInAtTheRightEdgeWithoutTakingTheKeyboardAndClo
     ASSERT_TRUE(testing_support::waitUntil([&] { return !window.isVisible(); }));
     EXPECT_FALSE(controller->isPanelClosing());
     EXPECT_FALSE(controller->isWatchingOutsideClicks());
-    EXPECT_EQ(methods(panelEngine.received), QStringList({"panelClosed"}));
+    testing_support::waitUntil([&] { return !panelEngine.received.isEmpty(); });
+    EXPECT_EQ(methods(panelEngine.received), QStringList({"panelClosed"})) << "closed once";
 
     // Around a PIN dialog the panel takes the keyboard, then gives it back to the editor.
     ASSERT_TRUE(openDrawer());
@@ -270,7 +271,10 @@ TEST_F(PanelHostTest, QuickPasteTakesTheKeyboardAndClosesWhenItLosesIt)
         ASSERT_TRUE(controller->isQuickSearchMode());
         EXPECT_EQ(window.geometry(), StatusBarController::quickSearchFrame(screen->geometry(), screen->availableGeometry()));
         ASSERT_TRUE(testing_support::waitUntil([&] { return window.isActive() && controller->isWatchingOutsideClicks(); }));
-        EXPECT_EQ(methods(panelEngine.received), QStringList({"compositingChanged", "showQuickSearch"}));
+        // The panel engine hears of it through its messenger, a turn of the event loop later.
+        const QStringList shown{"compositingChanged", "showQuickSearch"};
+        testing_support::waitUntil([&] { return methods(panelEngine.received) == shown; });
+        EXPECT_EQ(methods(panelEngine.received), shown);
         // The window takes the shape of the search bar the overlay reports.
         controller->updateQuickSearchOverlaySurface(760, 76, 72);
         EXPECT_EQ(controller->quickSearchSurface(), StatusBarController::surfaceRect(window.size(), 760, 76, 72));
@@ -282,7 +286,9 @@ TEST_F(PanelHostTest, QuickPasteTakesTheKeyboardAndClosesWhenItLosesIt)
             ASSERT_TRUE(clickAt({40, screen->geometry().height() - 40}));
         ASSERT_TRUE(testing_support::waitUntil([&] { return !window.isVisible(); })) << (byFocus ? "focus" : "click");
         EXPECT_FALSE(controller->isQuickSearchMode());
-        EXPECT_EQ(methods(panelEngine.received), QStringList({"compositingChanged", "showQuickSearch", "hideQuickSearch", "panelClosed"}));
+        const QStringList closed = shown + QStringList{"hideQuickSearch", "panelClosed"};
+        testing_support::waitUntil([&] { return methods(panelEngine.received) == closed; });
+        EXPECT_EQ(methods(panelEngine.received), closed);
     }
 }
 
