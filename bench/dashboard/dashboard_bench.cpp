@@ -158,6 +158,9 @@ public:
             view->setProperty("contentY", y);
             while (!swapped && frame.elapsed() < 5000)
                 QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+            // Delegates scrolled out are deleted later; an application's event loop does that
+            // between frames, processEvents() called from outside any loop never does.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             QObject::disconnect(c);
             const double ms = frame.nsecsElapsed() / 1e6;
             slowest = std::max(slowest, ms);
