@@ -299,6 +299,13 @@ void StatusBarController::handlePanelCall(const bridge::MethodCall &call, const 
 
 void StatusBarController::present(const QRect &frame, bool takeKeyboard)
 {
+    // Without a compositor the window cannot be see-through: the panel then draws opaque glass.
+    sendPanel(QStringLiteral("compositingChanged"), isCompositing());
+    showWindow(frame, takeKeyboard);
+}
+
+void StatusBarController::showWindow(const QRect &frame, bool takeKeyboard)
+{
     panel_->setFlag(Qt::WindowDoesNotAcceptFocus, !takeKeyboard);
     panel_->setGeometry(frame);
     panel_->show();
@@ -306,8 +313,6 @@ void StatusBarController::present(const QRect &frame, bool takeKeyboard)
     keepOffTaskbar();
     if (takeKeyboard)
         panel_->requestActivate();
-    // Without a compositor the window cannot be see-through: the panel then draws opaque glass.
-    sendPanel(QStringLiteral("compositingChanged"), isCompositing());
 }
 
 void StatusBarController::keepOffTaskbar()
@@ -404,15 +409,24 @@ void StatusBarController::closePanelImmediately()
 void StatusBarController::showQuickSearchOverlay()
 {
     QScreen *screen = panelScreen();
-    if (isPanelVisible() || !screen)
+    if (isPanelVisible() || quickSearchMode_ || !screen)
         return;
     quickSearchMode_ = true;
-    present(quickSearchFrame(screen->geometry(), screen->availableGeometry()), true);
+    const int request = ++quickSearchRequest_;
+    const QRect frame = quickSearchFrame(screen->geometry(), screen->availableGeometry());
+    panel_->setGeometry(frame);
     updateQuickSearchOverlaySurface(760, 76, 72);
-    sendPanel(QStringLiteral("showQuickSearch"));
-    QTimer::singleShot(overlayRevealDelayMs, this, [this] {
-        if (quickSearchMode_)
-            watchOutsideClicks(true);
+    sendPanel(QStringLiteral("compositingChanged"), isCompositing());
+    // The window shows once the panel has built the overlay with the focus in its search field, so
+    // that what the user types as soon as the window has the keyboard reaches the field.
+    panelChannel_.invokeMethod(QStringLiteral("showQuickSearch"), {}, [self = QPointer(this), request, frame](const MethodResult &) {
+        if (!self || !self->quickSearchMode_ || self->quickSearchRequest_ != request)
+            return;
+        self->showWindow(frame, true);
+        QTimer::singleShot(overlayRevealDelayMs, self.data(), [self, request] {
+            if (self && self->quickSearchMode_ && self->quickSearchRequest_ == request)
+                self->watchOutsideClicks(true);
+        });
     });
 }
 

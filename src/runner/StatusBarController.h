@@ -87,6 +87,7 @@ private:
     void closePanelImmediately();
 
     void present(const QRect &frame, bool takeKeyboard);
+    void showWindow(const QRect &frame, bool takeKeyboard);
     void finishClose();
     void keepOffTaskbar();
     void watchOutsideClicks(bool on);
@@ -106,6 +107,8 @@ private:
     bool closing_ = false;
     bool quickSearchMode_ = false;
     bool panelWasActive_ = false;
+    // Counts Quick Paste openings: a panel's late answer to one that was closed shows nothing.
+    int quickSearchRequest_ = 0;
     // The window that had the keyboard before the panel took it, to give it back.
     xcb_window_t keyboardOwner_ = XCB_NONE;
     QString appearance_;

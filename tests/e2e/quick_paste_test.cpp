@@ -5,7 +5,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -50,16 +49,13 @@ void copyFromAnotherApp(const AppProcess &app, const QString &text)
 
 } // namespace
 
-// Off until a fault is found: in runs beside other desktop tests on a busy machine the hotkey's key
-// press sometimes never reaches the grab (no "QuickSearch triggered" in the log, although the grab
-// was registered); the host's hotkey tests fail the same way in those runs. It passes alone.
-// Run it with --gtest_also_run_disabled_tests.
-TEST(QuickPaste, DISABLED_TheHotkeyOpensQuickPasteAndEnterPastesTheTypedClipIntoTheFocusedField)
+TEST(QuickPaste, TheHotkeyOpensQuickPasteAndEnterPastesTheTypedClipIntoTheFocusedField)
 {
     AppProcess app;
     ASSERT_EQ(app.run({"config", "set", "pref_quick_search_enabled", "true"}).exitCode, 0);
     ASSERT_EQ(app.run({"add", "alpha release notes"}).exitCode, 0);
-    ASSERT_EQ(app.run({"add", "beta"}).exitCode, 0);
+    // Newer, and found by any end of "alpha" whose first letters went missing.
+    ASSERT_EQ(app.run({"add", "beta lpha pha"}).exitCode, 0);
     app.start();
     ASSERT_TRUE(waitUntil([&] { return app.log().contains("Monitoring started"); }, 20000));
     ASSERT_TRUE(waitUntil([&] { return app.log().contains("QuickSearch: registered hotkey"); }, 5000)) << app.log().toStdString();
@@ -71,9 +67,9 @@ TEST(QuickPaste, DISABLED_TheHotkeyOpensQuickPasteAndEnterPastesTheTypedClipInto
     ASSERT_TRUE(editor.activate());
     ASSERT_TRUE(xdotool({"key", "super+shift+v"}));
     const qint64 pid = app.process().processId();
-    ASSERT_TRUE(waitUntil([&] { return bool(visibleWindowNamed("Copyloom Panel", pid)); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return bool(visibleWindowNamed("Copyloom Panel", pid)); }, 5000)) << app.log().toStdString();
+    // The user types the moment Quick Paste has the keyboard: no letter may get lost.
     ASSERT_TRUE(waitUntil([&] { return activeWindowName().startsWith("Copyloom Panel"); }, 5000)) << "Quick Paste takes the keyboard";
-    QTest::qWait(300); // the overlay's first frame gives the field the focus
     ASSERT_TRUE(xdotool({"type", "--delay", "30", "alpha"}));
     ASSERT_TRUE(xdotool({"key", "Return"}));
 
@@ -86,11 +82,8 @@ TEST(QuickPaste, DISABLED_TheHotkeyOpensQuickPasteAndEnterPastesTheTypedClipInto
 }
 
 // The previous copy given back after the paste is captured again while the panel engine writes the
-// mark: both engines' writes must reach the file (the storage tests hold the cause). Off until the
-// overlay tells when its search field has the keyboard: on a busy machine the letters typed a fixed
-// 300 ms after the window was activated sometimes arrive before the field has the focus and are lost.
-// Run it with --gtest_also_run_disabled_tests.
-TEST(QuickPaste, DISABLED_AClipPastedThroughQuickPasteIsMarkedAsPasted)
+// mark: both engines' writes must reach the file.
+TEST(QuickPaste, AClipPastedThroughQuickPasteIsMarkedAsPasted)
 {
     AppProcess app;
     ASSERT_EQ(app.run({"config", "set", "pref_quick_search_enabled", "true"}).exitCode, 0);
@@ -102,8 +95,7 @@ TEST(QuickPaste, DISABLED_AClipPastedThroughQuickPasteIsMarkedAsPasted)
     PasteTarget editor("editor", "Editor");
     ASSERT_TRUE(editor.activate());
     ASSERT_TRUE(xdotool({"key", "super+shift+v"}));
-    ASSERT_TRUE(waitUntil([&] { return activeWindowName().startsWith("Copyloom Panel"); }, 5000));
-    QTest::qWait(300);
+    ASSERT_TRUE(waitUntil([&] { return activeWindowName().startsWith("Copyloom Panel"); }, 5000)) << "Quick Paste takes the keyboard";
     ASSERT_TRUE(xdotool({"type", "--delay", "30", "alpha"}));
     ASSERT_TRUE(xdotool({"key", "Return"}));
     ASSERT_TRUE(waitUntil([&] { return editor.pastes().size() == 1; }, 5000)) << app.log().toStdString();

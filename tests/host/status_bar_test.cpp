@@ -292,6 +292,37 @@ TEST_F(PanelHostTest, QuickPasteTakesTheKeyboardAndClosesWhenItLosesIt)
     }
 }
 
+TEST_F(PanelHostTest, QuickPasteShowsOnlyOnceThePanelHasItsSearchFieldReady)
+{
+    // The panel answers showQuickSearch when its overlay is built with the focus in the field.
+    QList<bridge::MethodChannel::Responder> unanswered;
+    panelEngine.channel.setMethodCallHandler([&](const bridge::MethodCall &call, bridge::MethodChannel::Responder respond) {
+        if (call.method == QLatin1String("showQuickSearch"))
+            unanswered.append(std::move(respond));
+        else
+            respond(bridge::MethodResult::success());
+    });
+
+    controller->showQuickSearchOverlay();
+    ASSERT_TRUE(testing_support::waitUntil([&] { return unanswered.size() == 1; }));
+    controller->showQuickSearchOverlay(); // a second press while the panel builds it asks nothing more
+    QTest::qWait(200);
+    EXPECT_FALSE(window.isVisible()) << "typing would reach a window whose field is not there yet";
+    EXPECT_EQ(unanswered.size(), 1);
+    unanswered.takeFirst()(bridge::MethodResult::success());
+    ASSERT_TRUE(testing_support::waitUntil([&] { return window.isVisible() && window.isActive(); }));
+
+    // Closed before the panel answered: the late answer shows nothing.
+    controller->dismissQuickSearch();
+    ASSERT_TRUE(testing_support::waitUntil([&] { return !window.isVisible(); }));
+    controller->showQuickSearchOverlay();
+    ASSERT_TRUE(testing_support::waitUntil([&] { return unanswered.size() == 1; }));
+    controller->dismissQuickSearch();
+    unanswered.takeFirst()(bridge::MethodResult::success());
+    QTest::qWait(200);
+    EXPECT_FALSE(window.isVisible());
+}
+
 // Whether the tray has taken the icon in and shows it: its window is viewable inside the tray's
 // and has been drawn.
 bool iconIsDocked()

@@ -163,6 +163,35 @@ TEST_F(PanelScreenTest, QuickPasteTypesFiltersAndPastesWithEnter)
     EXPECT_TRUE(quickSearch.methods().contains("dismissQuickSearch"));
 }
 
+TEST_F(PanelScreenTest, QuickPasteTakesTypingTheMomentItsWindowHasTheKeyboard)
+{
+    add("apple pie recipe");
+    window.resize(980, 580);
+    ASSERT_TRUE(load("Panel/PanelApp.qml", {{"host", QVariant::fromValue(host.get())}}));
+    window.hide();
+    // As the host does: the window shows when the panel has answered, and typing starts as soon
+    // as it is active, with no click into the field and no frame drawn in between.
+    bool answered = false;
+    bridge::MethodChannel(&messenger, bridge::Messenger::Side::Host, "com.snipwell/panel")
+        .invokeMethod("showQuickSearch", {}, [&](const bridge::MethodResult &) {
+            answered = true;
+            window.show();
+            window.requestActivate();
+        });
+    ASSERT_TRUE(testing_support::waitUntil([&] { return answered && window.isActive(); }));
+    type("apple");
+    QTest::keyClick(&window, Qt::Key_Return);
+    QQuickItem *field = byObjectName("quickSearchField");
+    ASSERT_TRUE(field);
+    EXPECT_EQ(field->property("text").toString(), "apple") << "no letter lost";
+    ASSERT_TRUE(testing_support::waitUntil([&] { return quickSearch.methods().contains("pasteText"); }));
+    for (const auto &call : quickSearch.calls) {
+        if (call.method == "pasteText") {
+            EXPECT_EQ(call.arguments, bridge::Value("apple pie recipe"));
+        }
+    }
+}
+
 TEST_F(PanelScreenTest, QuickShareShowsTheNewestClipAndClosesWithEscape)
 {
     window.resize(420, 380);
