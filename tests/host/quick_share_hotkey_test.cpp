@@ -4,6 +4,7 @@
 #include "platform/HotkeyKeys.h"
 
 #include <QProcess>
+#include <QScopeGuard>
 
 #include <bit>
 
@@ -19,15 +20,23 @@ bool xdotool(const QStringList &args)
     return p.waitForFinished(5000) && p.exitCode() == 0;
 }
 
-bool numLockIsOn()
+// Whether the display's keyboard state has the modifier bits on (a lock key that is locked).
+bool modifierIsOn(std::uint16_t mask)
 {
     xcb_connection_t *c = xcb_connect(nullptr, nullptr);
     xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
     auto *reply = xcb_query_pointer_reply(c, xcb_query_pointer(c, screen->root), nullptr);
-    const bool on = reply && (reply->mask & XCB_MOD_MASK_2);
+    const bool on = reply && (reply->mask & mask);
     free(reply);
     xcb_disconnect(c);
     return on;
+}
+
+bool xmodmap(const QString &expression)
+{
+    QProcess p;
+    p.start(QStringLiteral("xmodmap"), {QStringLiteral("-e"), expression});
+    return p.waitForFinished(5000) && p.exitCode() == 0;
 }
 
 // Keys the display believes are held down; a key left held keeps another client's grab active.
@@ -59,8 +68,12 @@ protected:
     int triggers = 0;
 };
 
-TEST_F(QuickShareHotkeyTest, FiresOncePerPressWithNumLockOnAndOff)
+TEST_F(QuickShareHotkeyTest, FiresOncePerPressWhateverTheLockKeysSay)
 {
+    // Some keyboard maps make ScrollLock a modifier (here the free Mod3); the map is the display's,
+    // so it is put back whatever happens.
+    ASSERT_TRUE(xmodmap(QStringLiteral("add mod3 = Scroll_Lock")));
+    const auto restore = qScopeGuard([] { xmodmap(QStringLiteral("remove mod3 = Scroll_Lock")); });
     const qint64 controlShift = bridge::HotkeyModifiers::control | bridge::HotkeyModifiers::shift;
     app.call(bridge::Methods::Clipboard::setQuickShareHotkey, bridge::ValueMap{{"char", "K"}, {"modifiers", controlShift}});
     EXPECT_FALSE(channel->isQuickShareRegistered()) << "a disabled hotkey only remembers the keys";
@@ -73,22 +86,36 @@ TEST_F(QuickShareHotkeyTest, FiresOncePerPressWithNumLockOnAndOff)
     QTest::qWait(200);
     EXPECT_EQ(triggers, 1);
 
-    const bool wasOn = numLockIsOn();
-    ASSERT_TRUE(xdotool({"key", "Num_Lock"}));
-    ASSERT_NE(numLockIsOn(), wasOn);
+    const struct
+    {
+        const char *key;
+        std::uint16_t bit;
+    } locks[] = {{"Caps_Lock", XCB_MOD_MASK_LOCK}, {"Num_Lock", XCB_MOD_MASK_2}, {"Scroll_Lock", XCB_MOD_MASK_3}};
+    // Each lock goes on in turn and stays on: the last press has all three locked.
+    int expected = 1;
+    for (const auto &lock : locks) {
+        const bool wasOn = modifierIsOn(lock.bit);
+        ASSERT_TRUE(xdotool({"key", lock.key}));
+        ASSERT_NE(modifierIsOn(lock.bit), wasOn) << lock.key;
+        ASSERT_TRUE(xdotool({"key", "ctrl+shift+k"}));
+        EXPECT_TRUE(testing_support::waitUntil([&] { return triggers > expected; })) << lock.key << " locked";
+        expected = triggers;
+    }
+    for (const auto &lock : locks)
+        ASSERT_TRUE(xdotool({"key", lock.key}));
+    ASSERT_FALSE(modifierIsOn(XCB_MOD_MASK_LOCK | XCB_MOD_MASK_2 | XCB_MOD_MASK_3)) << "every lock is off again";
     ASSERT_TRUE(xdotool({"key", "ctrl+shift+k"}));
-    ASSERT_TRUE(testing_support::waitUntil([&] { return triggers >= 2; }));
-    ASSERT_TRUE(xdotool({"key", "Num_Lock"}));
+    EXPECT_TRUE(testing_support::waitUntil([&] { return triggers > expected; }));
 
     // Other modifiers do not fire it; disabling releases the key.
     ASSERT_TRUE(xdotool({"key", "ctrl+k"}));
     QTest::qWait(200);
-    EXPECT_EQ(triggers, 2);
+    const int before = triggers;
     ASSERT_TRUE(app.call(bridge::Methods::Clipboard::disableQuickShare).isSuccess());
     EXPECT_FALSE(channel->isQuickShareRegistered());
     ASSERT_TRUE(xdotool({"key", "ctrl+shift+k"}));
     QTest::qWait(200);
-    EXPECT_EQ(triggers, 2);
+    EXPECT_EQ(triggers, before);
 }
 
 TEST_F(QuickShareHotkeyTest, KeyHeldByAnotherClientOrWithoutKeyStaysUnregistered)

@@ -13,6 +13,7 @@
 #include <QStyleHints>
 #include <QSystemTrayIcon>
 
+#include <cstdlib>
 #include <cstring>
 
 using bridge::Value;
@@ -34,6 +35,18 @@ bool clickAt(QPoint p, int button = 1)
 xcb_window_t activeWindow()
 {
     return X11Connection::windowProperty(X11Connection::rootWindow(), "_NET_ACTIVE_WINDOW").value_or(XCB_NONE);
+}
+
+// The middle of another client's window, in screen coordinates.
+QPoint centreOf(xcb_window_t window)
+{
+    xcb_connection_t *c = X11Connection::connection();
+    auto *geometry = xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr);
+    auto *origin = xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, window, X11Connection::rootWindow(), 0, 0), nullptr);
+    const QPoint centre = geometry && origin ? QPoint(origin->dst_x + geometry->width / 2, origin->dst_y + geometry->height / 2) : QPoint();
+    std::free(geometry);
+    std::free(origin);
+    return centre;
 }
 
 QList<xcb_atom_t> windowStates(QWindow *window)
@@ -228,7 +241,9 @@ TEST_F(PanelHostTest, DrawerSlidesInAtTheRightEdgeWithoutTakingTheKeyboardAndClo
     ASSERT_TRUE(clickAt(window.geometry().center()));
     EXPECT_TRUE(panelEngine.staysQuiet(400));
     EXPECT_TRUE(window.isVisible());
-    ASSERT_TRUE(clickAt({200, 500}, 3));
+    // A right click on another application's window (one on the bare desktop opens the window
+    // manager's menu, which keeps the keyboard from every later test).
+    ASSERT_TRUE(clickAt(centreOf(editor), 3));
     EXPECT_TRUE(testing_support::waitUntil([&] { return !window.isVisible(); }));
     EXPECT_TRUE(testing_support::waitUntil([&] { return methods(panelEngine.received).endsWith("panelClosed"); }));
 

@@ -12,6 +12,7 @@
 namespace {
 
 constexpr xcb_keysym_t numLockKeysym = 0xff7f;
+constexpr xcb_keysym_t scrollLockKeysym = 0xff14;
 constexpr xcb_keysym_t altLeftKeysym = 0xffe9;
 constexpr xcb_keysym_t superLeftKeysym = 0xffeb;
 
@@ -39,6 +40,15 @@ std::uint16_t modifierBitFor(xcb_connection_t *c, xcb_key_symbols_t *symbols, xc
     return bit ? bit : fallback;
 }
 
+// Every combination of the bits in mask, the empty one first.
+std::vector<std::uint16_t> subsetsOf(std::uint16_t mask)
+{
+    std::vector<std::uint16_t> subsets{0};
+    for (std::uint16_t subset = mask; subset != 0; subset = (subset - 1) & mask)
+        subsets.push_back(subset);
+    return subsets;
+}
+
 } // namespace
 
 X11GlobalHotkey::X11GlobalHotkey(QObject *parent) : QObject(parent)
@@ -53,13 +63,16 @@ X11GlobalHotkey::~X11GlobalHotkey()
         QCoreApplication::instance()->removeNativeEventFilter(this);
 }
 
-X11GlobalHotkey::LockMasks X11GlobalHotkey::lockMasks() const
+std::uint16_t X11GlobalHotkey::lockMask() const
 {
+    // CapsLock, NumLock and, where the keyboard map makes it a modifier, ScrollLock: a lock the
+    // user left on must not make the hotkey dead.
     xcb_connection_t *c = X11Connection::connection();
     xcb_key_symbols_t *symbols = xcb_key_symbols_alloc(c);
-    const LockMasks masks{modifierBitFor(c, symbols, numLockKeysym, XCB_MOD_MASK_2), XCB_MOD_MASK_LOCK};
+    const std::uint16_t mask = XCB_MOD_MASK_LOCK | modifierBitFor(c, symbols, numLockKeysym, XCB_MOD_MASK_2)
+                               | modifierBitFor(c, symbols, scrollLockKeysym, 0);
     xcb_key_symbols_free(symbols);
-    return masks;
+    return mask;
 }
 
 bool X11GlobalHotkey::grab(std::uint32_t keysym, HotkeyKeys::Modifiers modifiers)
@@ -85,10 +98,11 @@ bool X11GlobalHotkey::grab(std::uint32_t keysym, HotkeyKeys::Modifiers modifiers
     if (keycode == 0)
         return false;
 
-    const LockMasks locks = lockMasks();
-    const std::uint16_t variants[] = {0, locks.numLock, locks.capsLock, std::uint16_t(locks.numLock | locks.capsLock)};
+    // A lock bit that the hotkey itself uses (a keyboard map may put ScrollLock on Alt's bit) stays
+    // part of the hotkey.
+    const std::uint16_t locks = lockMask() & ~mask;
     std::vector<xcb_void_cookie_t> cookies;
-    for (std::uint16_t variant : variants)
+    for (std::uint16_t variant : subsetsOf(locks))
         cookies.push_back(xcb_grab_key_checked(c, 1, X11Connection::rootWindow(), mask | variant, keycode,
                                                XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
     bool refused = false;
@@ -100,7 +114,7 @@ bool X11GlobalHotkey::grab(std::uint32_t keysym, HotkeyKeys::Modifiers modifiers
     }
     keycode_ = keycode;
     mask_ = mask;
-    ignoredMask_ = locks.numLock | locks.capsLock;
+    ignoredMask_ = locks;
     if (refused) {
         release();
         return false;
@@ -113,9 +127,7 @@ void X11GlobalHotkey::release()
     xcb_connection_t *c = X11Connection::connection();
     if (!c || keycode_ == 0)
         return;
-    const std::uint16_t variants[] = {0, std::uint16_t(ignoredMask_ & XCB_MOD_MASK_LOCK),
-                                      std::uint16_t(ignoredMask_ & ~XCB_MOD_MASK_LOCK), ignoredMask_};
-    for (std::uint16_t variant : variants)
+    for (std::uint16_t variant : subsetsOf(ignoredMask_))
         xcb_ungrab_key(c, keycode_, X11Connection::rootWindow(), mask_ | variant);
     xcb_flush(c);
     keycode_ = 0;

@@ -9,8 +9,8 @@
 
 #include <cstdint>
 
-// One global hotkey grabbed on the root window, in every NumLock and CapsLock state, so that it
-// fires whatever the lock keys say. Emits triggered() once per press (key repeat is ignored).
+// One global hotkey grabbed on the root window, in every state of the lock keys (CapsLock, NumLock,
+// ScrollLock where it is a modifier), so that it fires whatever the lock keys say. Emits triggered() once per press (key repeat is ignored).
 class X11GlobalHotkey : public QObject, public QAbstractNativeEventFilter
 {
     Q_OBJECT
@@ -33,12 +33,7 @@ signals:
     void triggered();
 
 private:
-    struct LockMasks
-    {
-        std::uint16_t numLock;
-        std::uint16_t capsLock;
-    };
-    LockMasks lockMasks() const;
+    std::uint16_t lockMask() const;
 
     xcb_keycode_t keycode_ = 0;
     std::uint16_t mask_ = 0;
