@@ -58,9 +58,13 @@ StatusBarController::StatusBarController(QQuickWindow *panel, bridge::Messenger 
       panelChannel_(panelMessenger, bridge::Messenger::Side::Host, bridge::Channels::panel),
       pointerMonitor_(new X11PointerMonitor(this)),
       slide_(new QPropertyAnimation(panel, "x", this)),
+      fadeIn_(new QPropertyAnimation(panel, "opacity", this)),
       drag_(new PanelDragChannel(panel, panelMessenger, this))
 {
     drag_->isDark = [this] { return isDarkAppearance(); };
+    fadeIn_->setDuration(fadeInDurationMs);
+    fadeIn_->setStartValue(0.0);
+    fadeIn_->setEndValue(1.0);
     // The panel never takes the keyboard unless it is shown for typing (Quick Paste) or asks for it.
     panel_->setFlag(Qt::WindowDoesNotAcceptFocus, true);
     connect(slide_, &QPropertyAnimation::finished, this, [this] {
@@ -299,9 +303,16 @@ void StatusBarController::handlePanelCall(const bridge::MethodCall &call, const 
 
 void StatusBarController::present(const QRect &frame, bool takeKeyboard)
 {
+    showOpaque();
     // Without a compositor the window cannot be see-through: the panel then draws opaque glass.
     sendPanel(QStringLiteral("compositingChanged"), isCompositing());
     showWindow(frame, takeKeyboard);
+}
+
+void StatusBarController::showOpaque()
+{
+    fadeIn_->stop();
+    panel_->setOpacity(1);
 }
 
 void StatusBarController::showWindow(const QRect &frame, bool takeKeyboard)
@@ -400,6 +411,7 @@ void StatusBarController::closePanelImmediately()
     slide_->stop();
     closing_ = false;
     quickSearchMode_ = false;
+    showOpaque();
     panel_->setMask(QRegion());
     sendPanel(QStringLiteral("hideQuickSearch"));
     sendPanel(QStringLiteral("panelClosed"));
@@ -422,10 +434,14 @@ void StatusBarController::showQuickSearchOverlay()
     panelChannel_.invokeMethod(QStringLiteral("showQuickSearch"), {}, [self = QPointer(this), request, frame](const MethodResult &) {
         if (!self || !self->quickSearchMode_ || self->quickSearchRequest_ != request)
             return;
+        // It fades in a moment later, once the overlay has drawn its first frame.
+        self->panel_->setOpacity(0);
         self->showWindow(frame, true);
         QTimer::singleShot(overlayRevealDelayMs, self.data(), [self, request] {
-            if (self && self->quickSearchMode_ && self->quickSearchRequest_ == request)
-                self->watchOutsideClicks(true);
+            if (!self || !self->quickSearchMode_ || self->quickSearchRequest_ != request)
+                return;
+            self->fadeIn_->start();
+            self->watchOutsideClicks(true);
         });
     });
 }
@@ -449,6 +465,7 @@ void StatusBarController::dismissQuickSearch()
     quickSearchMode_ = false;
     watchOutsideClicks(false);
     closing_ = false;
+    showOpaque();
     panel_->setMask(QRegion());
     sendPanel(QStringLiteral("hideQuickSearch"));
     sendPanel(QStringLiteral("panelClosed"));

@@ -30,6 +30,7 @@ public:
     static constexpr int drawerWidth = 380;
     static constexpr int openDurationMs = 280;
     static constexpr int closeDurationMs = 220;
+    static constexpr int fadeInDurationMs = 120;
 
     StatusBarController(QQuickWindow *panel, bridge::Messenger *mainMessenger, bridge::Messenger *panelMessenger,
                         QObject *parent = nullptr);
@@ -88,6 +89,7 @@ private:
 
     void present(const QRect &frame, bool takeKeyboard);
     void showWindow(const QRect &frame, bool takeKeyboard);
+    void showOpaque();
     void finishClose();
     void keepOffTaskbar();
     void watchOutsideClicks(bool on);
@@ -102,6 +104,8 @@ private:
     std::unique_ptr<TrayIcon> tray_;
     X11PointerMonitor *pointerMonitor_;
     QPropertyAnimation *slide_;
+    // Quick Paste's fade-in (seen where a compositor runs).
+    QPropertyAnimation *fadeIn_;
     PanelDragChannel *drag_;
     bool monitoringPaused_ = false;
     bool closing_ = false;

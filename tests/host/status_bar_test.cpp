@@ -326,6 +326,7 @@ TEST_F(PanelHostTest, QuickPasteShowsOnlyOnceThePanelHasItsSearchFieldReady)
     EXPECT_EQ(unanswered.size(), 1);
     unanswered.takeFirst()(bridge::MethodResult::success());
     ASSERT_TRUE(testing_support::waitUntil([&] { return window.isVisible() && window.isActive(); }));
+    EXPECT_TRUE(testing_support::waitUntil([&] { return window.opacity() == 1.0; })) << "it fades in";
 
     // Closed before the panel answered: the late answer shows nothing.
     controller->dismissQuickSearch();
