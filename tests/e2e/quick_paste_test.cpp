@@ -82,8 +82,9 @@ TEST(QuickPaste, TheHotkeyOpensQuickPasteAndEnterPastesTheTypedClipIntoTheFocuse
 }
 
 // The previous copy given back after the paste is captured again while the panel engine writes the
-// mark: both engines' writes must reach the file.
-TEST(QuickPaste, AClipPastedThroughQuickPasteIsMarkedAsPasted)
+// mark: both engines' writes must reach the file. The target is a terminal, which pastes on
+// Ctrl+Shift+V.
+TEST(QuickPaste, AClipPastedIntoATerminalGoesWithCtrlShiftVAndIsMarkedAsPasted)
 {
     AppProcess app;
     ASSERT_EQ(app.run({"config", "set", "pref_quick_search_enabled", "true"}).exitCode, 0);
@@ -92,12 +93,15 @@ TEST(QuickPaste, AClipPastedThroughQuickPasteIsMarkedAsPasted)
     ASSERT_TRUE(waitUntil([&] { return app.log().contains("Monitoring started"); }, 20000));
     ASSERT_TRUE(waitUntil([&] { return app.log().contains("QuickSearch: registered hotkey"); }, 5000));
     ASSERT_NO_FATAL_FAILURE(copyFromAnotherApp(app, "copied before"));
-    PasteTarget editor("editor", "Editor");
-    ASSERT_TRUE(editor.activate());
+    PasteTarget terminal("xterm", "XTerm");
+    ASSERT_TRUE(terminal.activate());
     ASSERT_TRUE(xdotool({"key", "super+shift+v"}));
     ASSERT_TRUE(waitUntil([&] { return activeWindowName().startsWith("Copyloom Panel"); }, 5000)) << "Quick Paste takes the keyboard";
     ASSERT_TRUE(xdotool({"type", "--delay", "30", "alpha"}));
     ASSERT_TRUE(xdotool({"key", "Return"}));
-    ASSERT_TRUE(waitUntil([&] { return editor.pastes().size() == 1; }, 5000)) << app.log().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return terminal.pastes().size() == 1; }, 5000)) << app.log().toStdString();
+    EXPECT_EQ(terminal.pastes().first().text, "alpha release notes");
+    EXPECT_TRUE(terminal.pastes().first().shift) << "a terminal pastes on Ctrl+Shift+V";
+    EXPECT_FALSE(terminal.pastes().first().otherModifiers);
     EXPECT_TRUE(waitUntil([&] { return clipWithText(app, "alpha release notes")["lastPastedAt"].isDouble(); }, 5000)) << app.log().toStdString();
 }
