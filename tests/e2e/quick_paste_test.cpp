@@ -1,6 +1,7 @@
 #include "app_process.h"
 #include "paste_target.h"
 #include "test_support.h"
+#include "test_window.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -12,12 +13,7 @@ using testing_support::waitUntil;
 
 namespace {
 
-bool xdotool(const QStringList &args)
-{
-    QProcess p;
-    p.start("xdotool", args);
-    return p.waitForFinished(5000) && p.exitCode() == 0;
-}
+using test_window::xdotool;
 
 QByteArray clipboardText()
 {

@@ -5,10 +5,11 @@
 #include <QPair>
 #include <QString>
 
+#include "test_window.h"
+
 #include <xcb/xcb.h>
 
-#include <atomic>
-#include <thread>
+#include <memory>
 
 // A separate X client for tests: it maps a window with a chosen WM_CLASS and owns the CLIPBOARD
 // with the targets it is given, answering requests on its own connection and thread, like
@@ -28,7 +29,7 @@ public:
     void own(const Targets &targets);
 
 private:
-    void serve();
+    void handle(xcb_generic_event_t *event);
     xcb_atom_t atom(const QByteArray &name);
 
     xcb_connection_t *connection_ = nullptr;
@@ -36,6 +37,5 @@ private:
     xcb_atom_t clipboardAtom_ = 0;
     xcb_atom_t targetsAtom_ = 0;
     QList<QPair<xcb_atom_t, QByteArray>> targets_;
-    std::atomic<bool> stop_{false};
-    std::thread thread_;
+    std::unique_ptr<test_window::EventThread> events_; // last: it goes first
 };

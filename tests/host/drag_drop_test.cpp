@@ -1,6 +1,7 @@
 #include "PanelDragChannel.h"
 #include "drop_target.h"
 #include "host_fixture.h"
+#include "test_window.h"
 
 #include <QDrag>
 #include <QGuiApplication>
@@ -15,12 +16,7 @@
 
 namespace {
 
-bool xdotool(const QStringList &args)
-{
-    QProcess p;
-    p.start(QStringLiteral("xdotool"), args);
-    return p.waitForFinished(5000) && p.exitCode() == 0;
-}
+using test_window::xdotool;
 
 QStringList at(QPoint p)
 {

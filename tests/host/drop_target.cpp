@@ -2,7 +2,6 @@
 
 #include "test_window.h"
 
-#include <chrono>
 #include <cstdlib>
 
 namespace {
@@ -25,13 +24,12 @@ DropTarget::DropTarget(QList<QByteArray> wantedTypes) : wanted_(std::move(wanted
     xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window_, intern(connection_, "XdndAware"), XCB_ATOM_ATOM, 32, 1,
                         &xdndVersion);
     xcb_flush(connection_);
-    thread_ = std::thread([this] { serve(); });
+    events_ = std::make_unique<test_window::EventThread>(connection_, [this](xcb_generic_event_t *event) { handle(event); });
 }
 
 DropTarget::~DropTarget()
 {
-    stop_ = true;
-    thread_.join();
+    events_.reset();
     xcb_disconnect(connection_);
 }
 
@@ -66,36 +64,20 @@ QMap<QByteArray, QByteArray> DropTarget::received() const
     return received_;
 }
 
-void DropTarget::serve()
+void DropTarget::handle(xcb_generic_event_t *event)
 {
-    while (!stop_) {
-        xcb_generic_event_t *event = xcb_poll_for_event(connection_);
-        if (!event) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            continue;
+    const auto type = event->response_type & ~0x80;
+    if (type == XCB_CLIENT_MESSAGE) {
+        handleMessage(reinterpret_cast<xcb_client_message_event_t *>(event));
+    } else if (type == XCB_SELECTION_NOTIFY) {
+        const auto *notify = reinterpret_cast<xcb_selection_notify_event_t *>(event);
+        const QByteArray data =
+            notify->property != XCB_NONE ? test_window::takeProperty(connection_, window_, notify->property) : QByteArray();
+        {
+            std::lock_guard lock(mutex_);
+            received_.insert(atomName(notify->target), data);
         }
-        const auto type = event->response_type & ~0x80;
-        if (type == XCB_CLIENT_MESSAGE) {
-            handleMessage(reinterpret_cast<xcb_client_message_event_t *>(event));
-        } else if (type == XCB_SELECTION_NOTIFY) {
-            const auto *notify = reinterpret_cast<xcb_selection_notify_event_t *>(event);
-            QByteArray data;
-            if (notify->property != XCB_NONE) {
-                auto *value = xcb_get_property_reply(
-                    connection_,
-                    xcb_get_property(connection_, 1, window_, notify->property, XCB_GET_PROPERTY_TYPE_ANY, 0, 1 << 22), nullptr);
-                if (value)
-                    data = QByteArray(static_cast<const char *>(xcb_get_property_value(value)),
-                                      xcb_get_property_value_length(value));
-                std::free(value);
-            }
-            {
-                std::lock_guard lock(mutex_);
-                received_.insert(atomName(notify->target), data);
-            }
-            fetchNext();
-        }
-        std::free(event);
+        fetchNext();
     }
 }
 

@@ -5,11 +5,13 @@
 #include <QMap>
 #include <QPoint>
 
+#include "test_window.h"
+
 #include <xcb/xcb.h>
 
 #include <atomic>
+#include <memory>
 #include <mutex>
-#include <thread>
 
 // A separate X client standing in for an application that takes drops (an editor, a file
 // manager): a window that speaks XDND on its own connection and thread. It accepts every drag
@@ -30,7 +32,7 @@ public:
     QMap<QByteArray, QByteArray> received() const;
 
 private:
-    void serve();
+    void handle(xcb_generic_event_t *event);
     void handleMessage(const xcb_client_message_event_t *message);
     void fetchNext();
     void reply(xcb_atom_t type, const uint32_t (&data)[5]);
@@ -47,6 +49,5 @@ private:
     QMap<QByteArray, QByteArray> received_;
     std::atomic<int> positions_{0};
     std::atomic<bool> finished_{false};
-    std::atomic<bool> stop_{false};
-    std::thread thread_;
+    std::unique_ptr<test_window::EventThread> events_; // last: it goes first
 };

@@ -3,11 +3,13 @@
 #include <QByteArray>
 #include <QList>
 
-#include <xcb/xcb.h>
+#include "test_window.h"
 
-#include <atomic>
+#include <xcb/xcb.h>
+#include <xcb/xcb_keysyms.h>
+
+#include <memory>
 #include <mutex>
-#include <thread>
 
 // A separate X client standing in for an editor or a terminal: a window with a chosen WM_CLASS
 // that, like a text field, pastes the CLIPBOARD's text when it gets Ctrl+V (or Ctrl+Shift+V),
@@ -31,7 +33,7 @@ public:
     QList<Paste> pastes() const;
 
 private:
-    void serve();
+    void handle(xcb_generic_event_t *event);
     void receive(xcb_generic_event_t *event);
 
     xcb_connection_t *connection_ = nullptr;
@@ -39,10 +41,10 @@ private:
     xcb_atom_t clipboard_ = 0;
     xcb_atom_t utf8_ = 0;
     xcb_atom_t property_ = 0;
+    xcb_key_symbols_t *symbols_ = nullptr;
     bool pendingShift_ = false;
     bool pendingOthers_ = false;
     mutable std::mutex mutex_;
     QList<Paste> pastes_;
-    std::atomic<bool> stop_{false};
-    std::thread thread_;
+    std::unique_ptr<test_window::EventThread> events_; // last: it goes first
 };

@@ -5,17 +5,13 @@
 #include "host_fixture.h"
 #include "paste_target.h"
 #include "platform/x11/PasteHelper.h"
+#include "test_window.h"
 
 #include <QProcess>
 
 namespace {
 
-bool xdotool(const QStringList &args)
-{
-    QProcess p;
-    p.start(QStringLiteral("xdotool"), args);
-    return p.waitForFinished(5000) && p.exitCode() == 0;
-}
+using test_window::xdotool;
 
 // What another application reads from the clipboard in the given format. The event loop runs
 // meanwhile: after a paste this process owns the clipboard and answers the request itself.

@@ -2,6 +2,7 @@
 #include "bridge/wire_names.h"
 #include "host_fixture.h"
 #include "platform/HotkeyKeys.h"
+#include "test_window.h"
 
 #include <QProcess>
 #include <QScopeGuard>
@@ -13,12 +14,7 @@
 
 namespace {
 
-bool xdotool(const QStringList &args)
-{
-    QProcess p;
-    p.start(QStringLiteral("xdotool"), args);
-    return p.waitForFinished(5000) && p.exitCode() == 0;
-}
+using test_window::xdotool;
 
 // Whether the display's keyboard state has the modifier bits on (a lock key that is locked).
 bool modifierIsOn(std::uint16_t mask)

@@ -20,12 +20,7 @@ using bridge::Value;
 
 namespace {
 
-bool xdotool(const QStringList &args)
-{
-    QProcess p;
-    p.start(QStringLiteral("xdotool"), args);
-    return p.waitForFinished(5000) && p.exitCode() == 0;
-}
+using test_window::xdotool;
 
 bool clickAt(QPoint p, int button = 1)
 {

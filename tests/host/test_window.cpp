@@ -2,6 +2,7 @@
 
 #include <QProcess>
 
+#include <chrono>
 #include <cstdlib>
 
 namespace test_window {
@@ -29,11 +30,46 @@ xcb_atom_t atom(xcb_connection_t *c, const QByteArray &name)
     return a;
 }
 
+bool xdotool(const QStringList &args)
+{
+    QProcess p;
+    p.start(QStringLiteral("xdotool"), args);
+    return p.waitForFinished(5000) && p.exitCode() == 0;
+}
+
 bool activate(xcb_window_t window)
 {
-    QProcess xdotool;
-    xdotool.start(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(window)});
-    return xdotool.waitForFinished(5000) && xdotool.exitCode() == 0;
+    return xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(window)});
+}
+
+QByteArray takeProperty(xcb_connection_t *c, xcb_window_t window, xcb_atom_t property)
+{
+    auto *reply = xcb_get_property_reply(c, xcb_get_property(c, 1, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 1 << 22), nullptr);
+    const QByteArray value =
+        reply ? QByteArray(static_cast<const char *>(xcb_get_property_value(reply)), xcb_get_property_value_length(reply)) : QByteArray();
+    std::free(reply);
+    return value;
+}
+
+EventThread::EventThread(xcb_connection_t *c, std::function<void(xcb_generic_event_t *)> handle)
+    : thread_([this, c, handle = std::move(handle)] {
+          while (!stop_) {
+              xcb_generic_event_t *event = xcb_poll_for_event(c);
+              if (!event) {
+                  std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                  continue;
+              }
+              handle(event);
+              std::free(event);
+          }
+      })
+{
+}
+
+EventThread::~EventThread()
+{
+    stop_ = true;
+    thread_.join();
 }
 
 } // namespace test_window

@@ -26,7 +26,7 @@ void MasonryModel::setSource(QObject *object)
         textRole_ = names.key("textContent", -1);
         sensitiveRole_ = names.key("sensitive", -1);
         connections_ << connect(source_, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex &, int from, int) {
-            if (from == int(heights_.size()))
+            if (from == layout_.count())
                 appendFrom(from);
             else
                 relayout();
@@ -80,22 +80,23 @@ void MasonryModel::setShowSensitive(bool show)
     setInput(showSensitive_, show);
 }
 
-void MasonryModel::setViewTop(qreal top)
+void MasonryModel::setView(qreal &edge, qreal value)
 {
-    if (top == viewTop_)
+    if (edge == value)
         return;
-    viewTop_ = top;
+    edge = value;
     followView();
     emit viewChanged();
 }
 
+void MasonryModel::setViewTop(qreal top)
+{
+    setView(viewTop_, top);
+}
+
 void MasonryModel::setViewBottom(qreal bottom)
 {
-    if (bottom == viewBottom_)
-        return;
-    viewBottom_ = bottom;
-    followView();
-    emit viewChanged();
+    setView(viewBottom_, bottom);
 }
 
 qreal MasonryModel::heightOf(int sourceRow) const
@@ -116,26 +117,23 @@ void MasonryModel::relayout()
     const qreal before = layout_.height();
     beginResetModel();
     layout_.reset(columns_, spacing_);
-    heights_.clear();
-    const int rows = source_ ? source_->rowCount() : 0;
-    heights_.reserve(size_t(rows));
-    for (int row = 0; row < rows; ++row) {
-        heights_.push_back(heightOf(row));
-        layout_.append(heights_.back());
-    }
+    placeRowsFrom(0);
     std::tie(first_, last_) = layout_.indicesWithin(viewTop_, viewBottom_);
     endResetModel();
     if (layout_.height() != before)
         emit contentHeightChanged();
 }
 
+void MasonryModel::placeRowsFrom(int sourceRow)
+{
+    const int rows = source_ ? source_->rowCount() : 0;
+    for (int row = sourceRow; row < rows; ++row)
+        layout_.append(heightOf(row));
+}
+
 void MasonryModel::appendFrom(int sourceRow)
 {
-    const int rows = source_->rowCount();
-    for (int row = sourceRow; row < rows; ++row) {
-        heights_.push_back(heightOf(row));
-        layout_.append(heights_.back());
-    }
+    placeRowsFrom(sourceRow);
     emit contentHeightChanged();
     followView();
 }
@@ -143,7 +141,7 @@ void MasonryModel::appendFrom(int sourceRow)
 void MasonryModel::sourceDataChanged(const QModelIndex &from, const QModelIndex &to)
 {
     for (int row = from.row(); row <= to.row(); ++row) {
-        if (heightOf(row) != heights_[size_t(row)]) {
+        if (heightOf(row) != layout_.place(row).height) {
             relayout();
             return;
         }

@@ -6,8 +6,6 @@
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
-#include <vector>
-
 // The grid's masonry over the clip list: lays every loaded clip out by its card's height (in C++,
 // from the roles the list already holds) and lists only the clips whose cards reach into the
 // window [viewTop, viewBottom), with their source roles and the roles cardColumn, cardY and
@@ -71,10 +69,12 @@ signals:
 private:
     qreal heightOf(int sourceRow) const;
     void relayout();
+    void placeRowsFrom(int sourceRow);
     void appendFrom(int sourceRow);
     void sourceDataChanged(const QModelIndex &from, const QModelIndex &to);
     void followView();
     void setInput(auto &member, auto value);
+    void setView(qreal &edge, qreal value);
 
     QPointer<QAbstractItemModel> source_;
     QList<QMetaObject::Connection> connections_;
@@ -87,7 +87,6 @@ private:
     qreal viewTop_ = 0;
     qreal viewBottom_ = 0;
     MasonryLayout layout_;
-    std::vector<qreal> heights_;
     int first_ = 0; // the listed source rows: [first_, last_]
     int last_ = -1;
 };
