@@ -1,3 +1,4 @@
+#include "core/preferences/preference_keys.h"
 #include "core/preferences/preferences_store.h"
 #include "core/qml/engine_singletons.h"
 #include "features/security/auth_notifier.h"
@@ -132,6 +133,49 @@ TEST_F(PanelScreenTest, TheDrawerNamesEveryControlAndItsButtonsWork)
 
     send("panelClosed");
     EXPECT_TRUE(testing_support::waitUntil([&] { return !byAccessibleName("Copyloom panel"); })) << "closing drops the tree";
+}
+
+TEST_F(PanelScreenTest, TheBoardSelectorMakesABoardActiveDeletesItAfterAskingAndMakesANewOne)
+{
+    const QString work = database->boardDao().createBoardWithAvailableName("Work").id;
+    ASSERT_TRUE(load("Panel/PanelApp.qml", {{"host", QVariant::fromValue(host.get())}}));
+    send("panelOpened");
+    ASSERT_TRUE(waitFor("Copyloom panel"));
+    click(byAccessibleName("Boards: All Clips"));
+    ASSERT_TRUE(waitFor("Make Work active")) << "reachable without hovering";
+
+    click(byAccessibleName("Make Work active"));
+    EXPECT_TRUE(waitFor("Work, active"));
+    EXPECT_EQ(host->panel()->activeBoardId(), work);
+    EXPECT_EQ(prefs->getString(PrefKeys::destinationBoardId), work);
+    auto sentDestination = [&] {
+        for (const auto &call : panel.calls)
+            if (call.method == "setDestinationBoard")
+                return call.arguments;
+        return bridge::Value(QStringLiteral("nothing sent"));
+    };
+    EXPECT_TRUE(testing_support::waitUntil([&] { return sentDestination() == bridge::Value(work); }));
+    EXPECT_TRUE(byAccessibleName("Boards")) << "making a board active leaves the sheet open";
+
+    click(byAccessibleName("Delete Work"));
+    ASSERT_TRUE(waitFor("Delete"));
+    EXPECT_TRUE(byText("Delete \"Work\"? Items in this board will be moved to All Clips."));
+    click(byAccessibleName("Delete"));
+    EXPECT_TRUE(testing_support::waitUntil([&] { return database->boardDao().watchAllBoards()->value().isEmpty(); }));
+    EXPECT_TRUE(testing_support::waitUntil([&] { return host->panel()->activeBoardId().isEmpty(); }))
+        << "the deleted board no longer takes new clips";
+    EXPECT_FALSE(prefs->getString(PrefKeys::destinationBoardId).has_value());
+    EXPECT_TRUE(testing_support::waitUntil([&] { return panel.methods().contains("refreshDashboard"); }));
+
+    click(byAccessibleName("New Board"));
+    QQuickItem *name = waitFor("Board name");
+    ASSERT_TRUE(name);
+    EXPECT_TRUE(testing_support::waitUntil([&] { return name->hasActiveFocus(); })) << "the field takes the focus";
+    type("  Ideas ");
+    QTest::keyClick(&window, Qt::Key_Return);
+    EXPECT_TRUE(testing_support::waitUntil([&] { return host->panel()->viewedBoardName() == "Ideas"; }));
+    ASSERT_EQ(database->boardDao().watchAllBoards()->value().size(), 1);
+    EXPECT_EQ(database->boardDao().watchAllBoards()->value().first().name, "Ideas");
 }
 
 TEST_F(PanelScreenTest, QuickPasteTypesFiltersAndPastesWithEnter)

@@ -57,15 +57,15 @@ T.Popup {
             Repeater {
                 model: root.viewModel.boards
                 BoardSelectorRow {
+                    id: boardRow
                     required property string id
-                    required property string name
                     width: content.width
                     viewModel: root.viewModel
                     boardId: id
                     onChosen: root.close()
                     onDeleteRequested: {
-                        confirm.boardId = id
-                        confirm.message = "Delete \"" + name + "\"? Items in this board will be moved to All Clips."
+                        confirm.boardId = boardRow.id
+                        confirm.message = "Delete \"" + boardRow.name + "\"? Items in this board will be moved to All Clips."
                         confirm.open()
                     }
                 }

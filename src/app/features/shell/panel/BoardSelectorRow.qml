@@ -46,10 +46,13 @@ Rectangle {
         spacing: 4
         LmIcon { visible: root.viewed; anchors.verticalCenter: parent.verticalCenter; name: "check"; size: 14; color: Theme.accent }
         LmIcon { visible: root.isActive; anchors.verticalCenter: parent.verticalCenter; name: "restore"; size: 14; color: Theme.success }
+        // Seen on hover only, but always there for the keyboard and screen readers.
         LmButton {
-            visible: !root.isActive && hover.hovered
+            visible: !root.isActive
+            opacity: hover.hovered || activeFocus ? 1 : 0
             buttonHeight: 24
             text: "Make active"
+            Accessible.name: "Make " + root.name + " active"
             onClicked: root.viewModel.makeActive(root.boardId)
         }
         LmButton {
@@ -58,6 +61,7 @@ Rectangle {
             iconName: "trash"
             tone: LmButton.Danger
             toolTipText: "Delete board"
+            Accessible.name: "Delete " + root.name
             onClicked: root.deleteRequested()
         }
     }
