@@ -69,6 +69,19 @@ inline const QString panelClosed = QStringLiteral("panelClosed");
 inline const QString showQuickSearch = QStringLiteral("showQuickSearch");
 inline const QString hideQuickSearch = QStringLiteral("hideQuickSearch");
 inline const QString showQuickShare = QStringLiteral("showQuickShare");
+inline const QString monitoringStateChanged = QStringLiteral("monitoringStateChanged");
+inline const QString themeModeChanged = QStringLiteral("themeModeChanged");
+inline const QString compositingChanged = QStringLiteral("compositingChanged");
+// Both ways: the board the panel shows, and the one the user picked there.
+inline const QString setDestinationBoard = QStringLiteral("setDestinationBoard");
+// To the host.
+inline const QString hidePanel = QStringLiteral("hidePanel");
+inline const QString openMainWindow = QStringLiteral("openMainWindow");
+inline const QString toggleMonitoring = QStringLiteral("toggleMonitoring");
+inline const QString refreshDashboard = QStringLiteral("refreshDashboard");
+inline const QString dismissQuickSearch = QStringLiteral("dismissQuickSearch");
+inline const QString makeKeyWindow = QStringLiteral("makeKeyWindow");
+inline const QString resignKeyWindow = QStringLiteral("resignKeyWindow");
 } // namespace Panel
 
 namespace QuickSearch {
@@ -83,6 +96,12 @@ inline const QString pasteText = QStringLiteral("pasteText");
 inline const QString pasteImage = QStringLiteral("pasteImage");
 inline const QString dismissQuickSearch = QStringLiteral("dismissQuickSearch");
 } // namespace QuickSearch
+
+namespace PanelDrag {
+// To the host.
+inline const QString startNativeDragText = QStringLiteral("startNativeDragText");
+inline const QString startNativeDragImage = QStringLiteral("startNativeDragImage");
+} // namespace PanelDrag
 
 namespace Commands {
 // To App.

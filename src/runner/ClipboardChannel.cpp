@@ -488,7 +488,7 @@ void ClipboardChannel::startHotkeyMonitor()
         return;
     }
     if (!hotkey_) {
-        hotkey_ = new X11GlobalHotkey(this);
+        hotkey_ = new X11GlobalHotkey(X11GlobalHotkey::KeysAfterPress::PassOn, this);
         connect(hotkey_, &X11GlobalHotkey::triggered, this, [this] {
             nativeLog(QStringLiteral("QuickShare triggered via hotkey"));
             if (onQuickShareTrigger)

@@ -5,6 +5,7 @@
 #include "LaunchAtLoginChannel.h"
 #include "QuickSearchHost.h"
 #include "ScreenshotWatcherChannel.h"
+#include "PanelWindowPresenter.h"
 #include "StatusBarController.h"
 
 #include "bridge/method_channel.h"
@@ -40,13 +41,17 @@ MainWindow::MainWindow(const AppEntries &entries, QObject *parent) : QObject(par
     statusBar_ = std::make_unique<StatusBarController>(panel_->ensureWindow(), main_->engine().messenger(),
                                                        panel_->engine().messenger());
     statusBar_->onOpenMainWindow = [this] { bringToFront(); };
-    clipboard_->onQuickShareTrigger = [this] { statusBar_->showQuickSharePanel(); };
+    clipboard_->onQuickShareTrigger = [this] { statusBar_->panelWindow().showQuickSharePanel(); };
     quickSearch_ = std::make_unique<QuickSearchHost>(main_->engine().messenger(), clipboard_.get());
     quickSearch_->registerPanelMessenger(panel_->engine().messenger());
-    quickSearch_->onTrigger = [this] { statusBar_->showQuickSearchOverlay(); };
-    quickSearch_->onDismiss = [this] { statusBar_->dismissQuickSearch(); };
+    quickSearch_->onTrigger = [this] { statusBar_->panelWindow().showQuickSearchOverlay(); };
+    quickSearch_->onDismiss = [this] { statusBar_->panelWindow().dismissQuickSearch(); };
+    statusBar_->panelWindow().onQuickSearchKeyboardSettled = [this] {
+        if (quickSearch_)
+            quickSearch_->releaseHeldKeys();
+    };
     quickSearch_->onSurfaceLayout = [this](double width, double height, double top) {
-        statusBar_->updateQuickSearchOverlaySurface(width, height, top);
+        statusBar_->panelWindow().updateQuickSearchOverlaySurface(width, height, top);
     };
 
     if (entries.runMain)
@@ -117,7 +122,7 @@ void MainWindow::copyClip(const QString &id, std::function<void(const QString &e
 
 void MainWindow::togglePanel()
 {
-    statusBar_->togglePanel();
+    statusBar_->panelWindow().togglePanel();
 }
 
 void MainWindow::showQuickPaste()
@@ -127,5 +132,5 @@ void MainWindow::showQuickPaste()
 
 void MainWindow::showQuickShare()
 {
-    statusBar_->showQuickSharePanel();
+    statusBar_->panelWindow().showQuickSharePanel();
 }

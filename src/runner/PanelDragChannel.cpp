@@ -25,10 +25,10 @@ PanelDragChannel::PanelDragChannel(QWindow *panel, bridge::Messenger *panelMesse
     channel_.setMethodCallHandler([this](const bridge::MethodCall &call, const bridge::MethodChannel::Responder &respond) {
         const auto text = call.arguments[QStringLiteral("text")].toString();
         const auto path = call.arguments[QStringLiteral("imagePath")].toString();
-        if (call.method == QLatin1String("startNativeDragText")) {
+        if (call.method == bridge::Methods::PanelDrag::startNativeDragText) {
             if (text)
                 QTimer::singleShot(0, this, [this, t = *text] { startTextDrag(t); });
-        } else if (call.method == QLatin1String("startNativeDragImage")) {
+        } else if (call.method == bridge::Methods::PanelDrag::startNativeDragImage) {
             if (path)
                 QTimer::singleShot(0, this, [this, p = *path] { startImageDrag(p); });
         } else {

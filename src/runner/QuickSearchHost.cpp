@@ -97,6 +97,12 @@ void QuickSearchHost::trigger()
         onTrigger();
 }
 
+void QuickSearchHost::releaseHeldKeys()
+{
+    if (hotkey_)
+        hotkey_->releaseKeyboard();
+}
+
 bool QuickSearchHost::isHotkeyRegistered() const
 {
     return hotkey_ && hotkey_->isGrabbed();
@@ -112,7 +118,7 @@ void QuickSearchHost::startHotkeyMonitor()
         return;
     }
     if (!hotkey_) {
-        hotkey_ = new X11GlobalHotkey(this);
+        hotkey_ = new X11GlobalHotkey(X11GlobalHotkey::KeysAfterPress::Hold, this);
         connect(hotkey_, &X11GlobalHotkey::triggered, this, &QuickSearchHost::trigger);
     }
     if (!hotkey_->grab(*keysym, HotkeyKeys::fromFlags(hotkeyModifiers_))) {

@@ -43,6 +43,9 @@ public:
     // target, then runs onTrigger.
     void trigger();
     xcb_window_t pasteTarget() const { return pasteTarget_; }
+    // The hotkey holds the keys typed after it until Quick Paste has the keyboard (or briefly at
+    // most); this lets them go on to the focused window.
+    void releaseHeldKeys();
 
     bool isHotkeyRegistered() const;
     // The window classes that paste with Ctrl+Shift+V: the preference's comma-separated list, else

@@ -61,16 +61,16 @@ TEST(QuickPaste, TheHotkeyOpensQuickPasteAndEnterPastesTheTypedClipIntoTheFocuse
 
     PasteTarget editor("editor", "Editor");
     ASSERT_TRUE(editor.activate());
-    ASSERT_TRUE(xdotool({"key", "super+shift+v"}));
+    // The user types at once, before Quick Paste has shown: no letter may get lost or reach the editor.
+    ASSERT_TRUE(xdotool({"key", "super+shift+v", "type", "alpha"}));
     const qint64 pid = app.process().processId();
     ASSERT_TRUE(waitUntil([&] { return bool(visibleWindowNamed("Copyloom Panel", pid)); }, 5000)) << app.log().toStdString();
-    // The user types the moment Quick Paste has the keyboard: no letter may get lost.
     ASSERT_TRUE(waitUntil([&] { return activeWindowName().startsWith("Copyloom Panel"); }, 5000)) << "Quick Paste takes the keyboard";
-    ASSERT_TRUE(xdotool({"type", "--delay", "30", "alpha"}));
     ASSERT_TRUE(xdotool({"key", "Return"}));
 
     ASSERT_TRUE(waitUntil([&] { return editor.pastes().size() == 1; }, 5000)) << app.log().toStdString();
     EXPECT_EQ(editor.pastes().first().text, "alpha release notes");
+    EXPECT_EQ(editor.typed(), "") << app.log().toStdString();
     EXPECT_FALSE(editor.pastes().first().shift);
     EXPECT_FALSE(visibleWindowNamed("Copyloom Panel", pid)) << "Quick Paste closed before pasting";
     EXPECT_TRUE(waitUntil([&] { return clipboardText() == "copied before"; }, 5000)) << "the clipboard is given back";

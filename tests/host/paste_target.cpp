@@ -31,13 +31,22 @@ QList<PasteTarget::Paste> PasteTarget::pastes() const
     return pastes_;
 }
 
+QByteArray PasteTarget::typed() const
+{
+    std::lock_guard lock(mutex_);
+    return typed_;
+}
+
 void PasteTarget::handle(xcb_generic_event_t *event)
 {
     const auto type = event->response_type & ~0x80;
     if (type == XCB_KEY_PRESS) {
         const auto *press = reinterpret_cast<xcb_key_press_event_t *>(event);
-        const bool isV = xcb_key_symbols_get_keysym(symbols_, press->detail, 0) == 'v';
-        if (isV && (press->state & XCB_MOD_MASK_CONTROL)) {
+        const xcb_keysym_t keysym = xcb_key_symbols_get_keysym(symbols_, press->detail, 0);
+        if (!(press->state & XCB_MOD_MASK_CONTROL) && keysym >= 0x20 && keysym <= 0x7e) {
+            std::lock_guard lock(mutex_);
+            typed_.append(char(keysym));
+        } else if (keysym == 'v' && (press->state & XCB_MOD_MASK_CONTROL)) {
             pendingShift_ = press->state & XCB_MOD_MASK_SHIFT;
             pendingOthers_ = press->state & ~(XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_SHIFT | XCB_MOD_MASK_LOCK | XCB_MOD_MASK_2);
             xcb_convert_selection(connection_, window_, clipboard_, utf8_, property_, press->time);

@@ -13,7 +13,8 @@
 
 // A separate X client standing in for an editor or a terminal: a window with a chosen WM_CLASS
 // that, like a text field, pastes the CLIPBOARD's text when it gets Ctrl+V (or Ctrl+Shift+V),
-// on its own connection and thread. It records each paste with the modifiers that were held.
+// on its own connection and thread. It records each paste with the modifiers that were held, and
+// the printable keys typed into it otherwise.
 class PasteTarget
 {
 public:
@@ -31,6 +32,7 @@ public:
     // Makes the window the active one (through the window manager) and waits until it is.
     bool activate() const;
     QList<Paste> pastes() const;
+    QByteArray typed() const;
 
 private:
     void handle(xcb_generic_event_t *event);
@@ -46,5 +48,6 @@ private:
     bool pendingOthers_ = false;
     mutable std::mutex mutex_;
     QList<Paste> pastes_;
+    QByteArray typed_;
     std::unique_ptr<test_window::EventThread> events_; // last: it goes first
 };

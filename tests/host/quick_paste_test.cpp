@@ -5,6 +5,7 @@
 #include "host_fixture.h"
 #include "paste_target.h"
 #include "platform/x11/PasteHelper.h"
+#include "platform/x11/X11GlobalHotkey.h"
 #include "test_window.h"
 
 #include <QProcess>
@@ -32,7 +33,10 @@ protected:
         QTest::qWait(150); // the previous test's windows and clipboard owner have gone by now
         clipboard = std::make_unique<ClipboardChannel>(&messenger);
         quickSearch = std::make_unique<QuickSearchHost>(&messenger, clipboard.get());
-        quickSearch->onTrigger = [this] { ++triggers; };
+        quickSearch->onTrigger = [this] {
+            ++triggers;
+            quickSearch->releaseHeldKeys(); // no overlay here takes the keyboard
+        };
     }
     void TearDown() override { xdotool({"keyup", "super+shift+ctrl"}); }
 
@@ -84,6 +88,42 @@ TEST_F(QuickPasteTest, HotkeyTargetGetsTheClipAndTheClipboardGetsEveryFormatBack
 
     EXPECT_TRUE(testing_support::waitUntil([] { return clipboardAs("text/html") == "<b>kept</b>"; }, 3000));
     EXPECT_EQ(clipboardAs("UTF8_STRING"), "kept text");
+}
+
+// Quick Paste needs a moment to take the keyboard; what the user types meanwhile waits for it, and
+// reaches the window below when nothing takes the keyboard in time.
+TEST_F(QuickPasteTest, KeysTypedRightAfterTheHotkeyWaitForTheWindowThatTakesTheKeyboard)
+{
+    struct Case
+    {
+        bool overlayTakesKeyboard;
+        int holdLimitMs;
+    };
+    for (const Case c : {Case{true, 20000}, Case{false, 300}}) {
+        SCOPED_TRACE(c.overlayTakesKeyboard ? "the overlay takes the keyboard" : "nothing takes the keyboard");
+        X11GlobalHotkey hotkey(X11GlobalHotkey::KeysAfterPress::Hold);
+        hotkey.setHoldLimitMs(c.holdLimitMs);
+        ASSERT_TRUE(hotkey.grab('v', {.shift = true, .super = true}));
+        int pressed = 0;
+        QObject::connect(&hotkey, &X11GlobalHotkey::triggered, [&] { ++pressed; });
+        PasteTarget editor("editor", "Editor");
+        PasteTarget overlay("overlay", "Overlay");
+        ASSERT_TRUE(editor.activate());
+
+        ASSERT_TRUE(xdotool({"key", "super+shift+v", "type", "alpha"}));
+        ASSERT_TRUE(testing_support::waitUntil([&] { return pressed == 1; }));
+        if (c.overlayTakesKeyboard) {
+            QTest::qWait(100);
+            EXPECT_EQ(editor.typed(), "") << "the keys wait";
+            ASSERT_TRUE(overlay.activate());
+            hotkey.releaseKeyboard();
+            EXPECT_TRUE(testing_support::waitUntil([&] { return overlay.typed() == "alpha"; }, 3000)) << overlay.typed().data();
+            EXPECT_EQ(editor.typed(), "");
+        } else {
+            EXPECT_TRUE(testing_support::waitUntil([&] { return editor.typed() == "alpha"; }, 3000))
+                << "no key is lost: " << editor.typed().data();
+        }
+    }
 }
 
 TEST_F(QuickPasteTest, TerminalsPasteWithCtrlShiftV)

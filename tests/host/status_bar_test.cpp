@@ -1,3 +1,4 @@
+#include "PanelWindowPresenter.h"
 #include "StatusBarController.h"
 #include "host_fixture.h"
 #include "platform/x11/X11Connection.h"
@@ -74,6 +75,7 @@ protected:
         window.setColor(Qt::darkGray);
         controller = std::make_unique<StatusBarController>(&window, &mainMessenger, &panelMessenger);
         controller->onOpenMainWindow = [this] { ++mainWindowOpened; };
+        controller->panelWindow().onQuickSearchKeyboardSettled = [this] { ++keyboardSettled; };
         // The main engine answers toggleMonitoring with the new paused state.
         mainEngine.channel.setMethodCallHandler([this](const bridge::MethodCall &call, bridge::MethodChannel::Responder respond) {
             mainEngine.received.append(call);
@@ -90,10 +92,10 @@ protected:
 
     bool openDrawer()
     {
-        controller->togglePanel();
+        controller->panelWindow().togglePanel();
         return testing_support::waitUntil([&] {
-            return window.isVisible() && window.geometry() == StatusBarController::drawerFrame(available()) &&
-                   controller->isWatchingOutsideClicks();
+            return window.isVisible() && window.geometry() == PanelWindowPresenter::drawerFrame(available()) &&
+                   controller->panelWindow().isWatchingOutsideClicks();
         });
     }
 
@@ -105,6 +107,8 @@ protected:
     std::unique_ptr<StatusBarController> controller;
     Value toggleAnswer = true;
     int mainWindowOpened = 0;
+    // How often the keys held since a hotkey press were let go.
+    int keyboardSettled = 0;
 };
 
 TEST_F(PanelHostTest, EveryChannelMessageIsHandledAsTheTablesSay)
@@ -189,12 +193,12 @@ TEST_F(PanelHostTest, FramesAndSurfaceFollowTheScreen)
                           Case{{360, 300}, {320, 420}}}) {
         const QRect full(QPoint(0, 0), c.available + QSize(0, 30));
         const QRect avail(QPoint(0, 30), c.available);
-        const QRect frame = StatusBarController::quickSearchFrame(full, avail);
+        const QRect frame = PanelWindowPresenter::quickSearchFrame(full, avail);
         EXPECT_EQ(frame.size(), c.overlay) << c.available.width() << "x" << c.available.height();
         EXPECT_EQ(frame.top(), 50) << "20 below the top of the available area";
         EXPECT_EQ(frame.center().x(), full.center().x()) << "centred";
     }
-    EXPECT_EQ(StatusBarController::drawerFrame(QRect(0, 24, 1280, 776)), QRect(900, 24, 380, 776));
+    EXPECT_EQ(PanelWindowPresenter::drawerFrame(QRect(0, 24, 1280, 776)), QRect(900, 24, 380, 776));
 
     struct Surface
     {
@@ -210,7 +214,7 @@ TEST_F(PanelHostTest, FramesAndSurfaceFollowTheScreen)
              Surface{-5, -5, -5, {490, 0, 0, 0}, "negative values count as 0"},
              Surface{760, 76, 700, {110, 580, 760, 0}, "a top below the window leaves nothing"},
          }) {
-        EXPECT_EQ(StatusBarController::surfaceRect(window, s.width, s.height, s.top), s.expected) << s.reason;
+        EXPECT_EQ(PanelWindowPresenter::surfaceRect(window, s.width, s.height, s.top), s.expected) << s.reason;
     }
 }
 
@@ -229,8 +233,9 @@ TEST_F(PanelHostTest, DrawerSlidesInAtTheRightEdgeWithoutTakingTheKeyboardAndClo
     EXPECT_TRUE(states.contains(X11Connection::atom("_NET_WM_STATE_SKIP_PAGER")));
 
     // The Quick Paste hotkey does nothing while the drawer shows.
-    controller->showQuickSearchOverlay();
-    EXPECT_FALSE(controller->isQuickSearchMode());
+    controller->panelWindow().showQuickSearchOverlay();
+    EXPECT_FALSE(controller->panelWindow().isQuickSearchMode());
+    EXPECT_EQ(keyboardSettled, 1) << "keys typed after the hotkey go on at once";
 
     // A click inside the drawer keeps it; one elsewhere closes it.
     ASSERT_TRUE(clickAt(window.geometry().center()));
@@ -245,24 +250,24 @@ TEST_F(PanelHostTest, DrawerSlidesInAtTheRightEdgeWithoutTakingTheKeyboardAndClo
     // A toggle while the drawer slides out neither reopens it nor restarts the close.
     ASSERT_TRUE(openDrawer());
     panelEngine.received.clear();
-    controller->closePanel();
-    ASSERT_TRUE(controller->isPanelClosing());
-    controller->togglePanel();
-    controller->closePanel();
+    controller->panelWindow().closePanel();
+    ASSERT_TRUE(controller->panelWindow().isPanelClosing());
+    controller->panelWindow().togglePanel();
+    controller->panelWindow().closePanel();
     ASSERT_TRUE(testing_support::waitUntil([&] { return !window.isVisible(); }));
-    EXPECT_FALSE(controller->isPanelClosing());
-    EXPECT_FALSE(controller->isWatchingOutsideClicks());
+    EXPECT_FALSE(controller->panelWindow().isPanelClosing());
+    EXPECT_FALSE(controller->panelWindow().isWatchingOutsideClicks());
     testing_support::waitUntil([&] { return !panelEngine.received.isEmpty(); });
     EXPECT_EQ(methods(panelEngine.received), QStringList({"panelClosed"})) << "closed once";
 
     // Around a PIN dialog the panel takes the keyboard, then gives it back to the editor.
     ASSERT_TRUE(openDrawer());
     ASSERT_TRUE(panelEngine.call(QStringLiteral("makeKeyWindow")).isSuccess());
-    EXPECT_FALSE(controller->isWatchingOutsideClicks()) << "typing a PIN is no outside click";
+    EXPECT_FALSE(controller->panelWindow().isWatchingOutsideClicks()) << "typing a PIN is no outside click";
     ASSERT_TRUE(testing_support::waitUntil([&] { return window.isActive(); }));
     ASSERT_TRUE(panelEngine.call(QStringLiteral("resignKeyWindow")).isSuccess());
     EXPECT_TRUE(testing_support::waitUntil([&] { return activeWindow() == editor; }));
-    EXPECT_TRUE(controller->isWatchingOutsideClicks());
+    EXPECT_TRUE(controller->panelWindow().isWatchingOutsideClicks());
     EXPECT_TRUE(window.isVisible()) << "losing the keyboard leaves the drawer open";
     ASSERT_TRUE(panelEngine.call(QStringLiteral("hidePanel")).isSuccess());
     EXPECT_TRUE(testing_support::waitUntil([&] { return !window.isVisible(); }));
@@ -277,25 +282,25 @@ TEST_F(PanelHostTest, QuickPasteTakesTheKeyboardAndClosesWhenItLosesIt)
 
     for (const bool byFocus : {false, true}) {
         panelEngine.received.clear();
-        controller->showQuickSearchOverlay();
-        ASSERT_TRUE(controller->isQuickSearchMode());
-        EXPECT_EQ(window.geometry(), StatusBarController::quickSearchFrame(screen->geometry(), screen->availableGeometry()));
-        ASSERT_TRUE(testing_support::waitUntil([&] { return window.isActive() && controller->isWatchingOutsideClicks(); }));
+        controller->panelWindow().showQuickSearchOverlay();
+        ASSERT_TRUE(controller->panelWindow().isQuickSearchMode());
+        EXPECT_EQ(window.geometry(), PanelWindowPresenter::quickSearchFrame(screen->geometry(), screen->availableGeometry()));
+        ASSERT_TRUE(testing_support::waitUntil([&] { return window.isActive() && controller->panelWindow().isWatchingOutsideClicks(); }));
         // The panel engine hears of it through its messenger, a turn of the event loop later.
         const QStringList shown{"compositingChanged", "showQuickSearch"};
         testing_support::waitUntil([&] { return methods(panelEngine.received) == shown; });
         EXPECT_EQ(methods(panelEngine.received), shown);
         // The window takes the shape of the search bar the overlay reports.
-        controller->updateQuickSearchOverlaySurface(760, 76, 72);
-        EXPECT_EQ(controller->quickSearchSurface(), StatusBarController::surfaceRect(window.size(), 760, 76, 72));
+        controller->panelWindow().updateQuickSearchOverlaySurface(760, 76, 72);
+        EXPECT_EQ(controller->panelWindow().quickSearchSurface(), PanelWindowPresenter::surfaceRect(window.size(), 760, 76, 72));
 
-        controller->showQuickSearchOverlay(); // a second press while it shows changes nothing
+        controller->panelWindow().showQuickSearchOverlay(); // a second press while it shows changes nothing
         if (byFocus)
             ASSERT_TRUE(test_window::activate(editor));
         else
             ASSERT_TRUE(clickAt({40, screen->geometry().height() - 40}));
         ASSERT_TRUE(testing_support::waitUntil([&] { return !window.isVisible(); })) << (byFocus ? "focus" : "click");
-        EXPECT_FALSE(controller->isQuickSearchMode());
+        EXPECT_FALSE(controller->panelWindow().isQuickSearchMode());
         const QStringList closed = shown + QStringList{"hideQuickSearch", "panelClosed"};
         testing_support::waitUntil([&] { return methods(panelEngine.received) == closed; });
         EXPECT_EQ(methods(panelEngine.received), closed);
@@ -313,22 +318,26 @@ TEST_F(PanelHostTest, QuickPasteShowsOnlyOnceThePanelHasItsSearchFieldReady)
             respond(bridge::MethodResult::success());
     });
 
-    controller->showQuickSearchOverlay();
+    controller->panelWindow().showQuickSearchOverlay();
     ASSERT_TRUE(testing_support::waitUntil([&] { return unanswered.size() == 1; }));
-    controller->showQuickSearchOverlay(); // a second press while the panel builds it asks nothing more
+    controller->panelWindow().showQuickSearchOverlay(); // a second press while the panel builds it asks nothing more
     QTest::qWait(200);
     EXPECT_FALSE(window.isVisible()) << "typing would reach a window whose field is not there yet";
     EXPECT_EQ(unanswered.size(), 1);
+    EXPECT_EQ(keyboardSettled, 0) << "the keys typed meanwhile wait for Quick Paste";
     unanswered.takeFirst()(bridge::MethodResult::success());
     ASSERT_TRUE(testing_support::waitUntil([&] { return window.isVisible() && window.isActive(); }));
+    EXPECT_EQ(keyboardSettled, 1) << "and go on once it has the keyboard";
+    controller->panelWindow().showQuickSearchOverlay();
+    EXPECT_EQ(keyboardSettled, 2) << "a press while it has the keyboard holds nothing";
     EXPECT_TRUE(testing_support::waitUntil([&] { return window.opacity() == 1.0; })) << "it fades in";
 
     // Closed before the panel answered: the late answer shows nothing.
-    controller->dismissQuickSearch();
+    controller->panelWindow().dismissQuickSearch();
     ASSERT_TRUE(testing_support::waitUntil([&] { return !window.isVisible(); }));
-    controller->showQuickSearchOverlay();
+    controller->panelWindow().showQuickSearchOverlay();
     ASSERT_TRUE(testing_support::waitUntil([&] { return unanswered.size() == 1; }));
-    controller->dismissQuickSearch();
+    controller->panelWindow().dismissQuickSearch();
     unanswered.takeFirst()(bridge::MethodResult::success());
     QTest::qWait(200);
     EXPECT_FALSE(window.isVisible());
@@ -406,11 +415,11 @@ TEST_F(TrayTest, LeftClickTogglesTheDrawerAndTheMenuPausesCapture)
     QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 100);
 
     ASSERT_TRUE(clickAt(iconCentre()));
-    ASSERT_TRUE(testing_support::waitUntil([&] { return window.geometry() == StatusBarController::drawerFrame(available()); }))
+    ASSERT_TRUE(testing_support::waitUntil([&] { return window.geometry() == PanelWindowPresenter::drawerFrame(available()); }))
         << window.isVisible() << " " << window.x() << "," << window.y() << " " << window.width() << "x" << window.height()
         << " icon at " << iconCentre().x() << "," << iconCentre().y() << " available " << available().height();
     EXPECT_EQ(window.geometry().height(), QGuiApplication::primaryScreen()->geometry().height() - 24);
-    ASSERT_TRUE(testing_support::waitUntil([&] { return controller->isWatchingOutsideClicks(); }));
+    ASSERT_TRUE(testing_support::waitUntil([&] { return controller->panelWindow().isWatchingOutsideClicks(); }));
     ASSERT_TRUE(clickAt(iconCentre()));
     ASSERT_TRUE(testing_support::waitUntil([&] { return !window.isVisible(); })) << "a second click closes it";
 
@@ -441,7 +450,7 @@ TEST_F(TrayTest, LeftClickTogglesTheDrawerAndTheMenuPausesCapture)
 
     // After the menu a left click opens the drawer again.
     ASSERT_TRUE(clickAt(iconCentre()));
-    EXPECT_TRUE(testing_support::waitUntil([&] { return window.isVisible() && controller->isWatchingOutsideClicks(); }));
+    EXPECT_TRUE(testing_support::waitUntil([&] { return window.isVisible() && controller->panelWindow().isWatchingOutsideClicks(); }));
 }
 
 TEST_F(PanelHostTest, WithoutATrayTheDashboardIsToldAndTheCommandsStillWork)
@@ -451,9 +460,9 @@ TEST_F(PanelHostTest, WithoutATrayTheDashboardIsToldAndTheCommandsStillWork)
     EXPECT_EQ(mainEngine.call(QStringLiteral("isTrayAvailable")).value, Value(false));
     // What `copyloom panel` and the hotkeys run.
     ASSERT_TRUE(openDrawer());
-    controller->togglePanel();
+    controller->panelWindow().togglePanel();
     ASSERT_TRUE(testing_support::waitUntil([&] { return !window.isVisible(); }));
-    controller->showQuickSharePanel();
+    controller->panelWindow().showQuickSharePanel();
     EXPECT_TRUE(window.isVisible());
     EXPECT_TRUE(testing_support::waitUntil([&] { return methods(panelEngine.received).endsWith("showQuickShare"); }));
     ASSERT_TRUE(panelEngine.call(QStringLiteral("hidePanel")).isSuccess());

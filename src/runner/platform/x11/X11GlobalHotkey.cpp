@@ -1,5 +1,6 @@
 #include "platform/x11/X11GlobalHotkey.h"
 
+#include "platform/NativeLog.h"
 #include "platform/x11/X11Connection.h"
 
 #include <QCoreApplication>
@@ -51,8 +52,15 @@ std::vector<std::uint16_t> subsetsOf(std::uint16_t mask)
 
 } // namespace
 
-X11GlobalHotkey::X11GlobalHotkey(QObject *parent) : QObject(parent)
+X11GlobalHotkey::X11GlobalHotkey(KeysAfterPress keysAfterPress, QObject *parent)
+    : QObject(parent), keysAfterPress_(keysAfterPress), holdLimit_(new QTimer(this))
 {
+    holdLimit_->setSingleShot(true);
+    holdLimit_->setInterval(defaultHoldLimitMs);
+    connect(holdLimit_, &QTimer::timeout, this, [this] {
+        nativeLog(QStringLiteral("Hotkey: nothing took the keyboard in %1 ms; the keys typed meanwhile go on").arg(holdLimit_->interval()));
+        releaseKeyboard();
+    });
     QCoreApplication::instance()->installNativeEventFilter(this);
 }
 
@@ -101,10 +109,11 @@ bool X11GlobalHotkey::grab(std::uint32_t keysym, HotkeyKeys::Modifiers modifiers
     // A lock bit that the hotkey itself uses (a keyboard map may put ScrollLock on Alt's bit) stays
     // part of the hotkey.
     const std::uint16_t locks = lockMask() & ~mask;
+    const std::uint8_t keyboardMode = keysAfterPress_ == KeysAfterPress::Hold ? XCB_GRAB_MODE_SYNC : XCB_GRAB_MODE_ASYNC;
     std::vector<xcb_void_cookie_t> cookies;
     for (std::uint16_t variant : subsetsOf(locks))
         cookies.push_back(xcb_grab_key_checked(c, 1, X11Connection::rootWindow(), mask | variant, keycode,
-                                               XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
+                                               XCB_GRAB_MODE_ASYNC, keyboardMode));
     bool refused = false;
     for (const xcb_void_cookie_t &cookie : cookies) {
         if (xcb_generic_error_t *error = xcb_request_check(c, cookie)) {
@@ -127,10 +136,24 @@ void X11GlobalHotkey::release()
     xcb_connection_t *c = X11Connection::connection();
     if (!c || keycode_ == 0)
         return;
+    releaseKeyboard();
     for (std::uint16_t variant : subsetsOf(ignoredMask_))
         xcb_ungrab_key(c, keycode_, X11Connection::rootWindow(), mask_ | variant);
     xcb_flush(c);
     keycode_ = 0;
+}
+
+void X11GlobalHotkey::releaseKeyboard()
+{
+    if (holdLimit_->isActive())
+        nativeLog(QStringLiteral("Hotkey: the keys typed after it waited %1 ms").arg(held_.elapsed()));
+    holdLimit_->stop();
+    xcb_connection_t *c = X11Connection::connection();
+    if (!c)
+        return;
+    // Without a hold this does nothing.
+    xcb_allow_events(c, XCB_ALLOW_ASYNC_KEYBOARD, XCB_CURRENT_TIME);
+    xcb_flush(c);
 }
 
 bool X11GlobalHotkey::nativeEventFilter(const QByteArray &eventType, void *message, qintptr *)
@@ -149,9 +172,16 @@ bool X11GlobalHotkey::nativeEventFilter(const QByteArray &eventType, void *messa
         lastRelease_ = key->time;
         return true;
     }
-    // Key repeat sends a release and a press with the same time stamp; only a real press counts.
-    if (key->time == lastRelease_ && lastRelease_ != 0)
+    // With Hold, every press of the grabbed key holds the keyboard. Key repeat sends a release and a press
+    // with the same time stamp; only a real press counts, and a repeat lets the keys go at once.
+    if (key->time == lastRelease_ && lastRelease_ != 0) {
+        releaseKeyboard();
         return true;
+    }
+    if (keysAfterPress_ == KeysAfterPress::Hold) {
+        held_.start();
+        holdLimit_->start();
+    }
     QMetaObject::invokeMethod(this, &X11GlobalHotkey::triggered, Qt::QueuedConnection);
     return true;
 }

@@ -8,6 +8,7 @@
 #include <QTimer>
 
 using bridge::MethodResult;
+namespace Panel = bridge::Methods::Panel;
 
 PanelHost::PanelHost(Services services, bridge::Messenger *messenger, QObject *parent)
     : QObject(parent), services_(std::move(services)), channel_(messenger, bridge::Messenger::Side::App, bridge::Channels::panel)
@@ -22,43 +23,43 @@ PanelHost::~PanelHost() = default;
 MethodResult PanelHost::handle(const bridge::MethodCall &call)
 {
     const QString &m = call.method;
-    if (m == QLatin1String("refresh")) {
+    if (m == Panel::refresh) {
         QTimer::singleShot(refreshDelayMs, this, &PanelHost::refresh);
-    } else if (m == QLatin1String("panelOpened")) {
+    } else if (m == Panel::panelOpened) {
         setActive(true);
         track(QStringLiteral("panel_open"));
         if (services_.downloadAndMerge)
             services_.downloadAndMerge();
-    } else if (m == QLatin1String("panelClosed")) {
+    } else if (m == Panel::panelClosed) {
         track(QStringLiteral("panel_close"));
         quickSearchVisible_ = false;
         quickShareVisible_ = false;
         setActive(false);
         if (services_.releaseCaches)
             services_.releaseCaches();
-    } else if (m == QLatin1String("monitoringStateChanged")) {
+    } else if (m == Panel::monitoringStateChanged) {
         capturePaused_ = call.arguments.toBool().value_or(false);
         emit stateChanged();
-    } else if (m == QLatin1String("showQuickShare")) {
+    } else if (m == Panel::showQuickShare) {
         quickShareVisible_ = true;
         setActive(true);
         track(QStringLiteral("quick_share_open"));
-    } else if (m == QLatin1String("showQuickSearch")) {
+    } else if (m == Panel::showQuickSearch) {
         quickSearchVisible_ = true;
         drop(quickSearch_);
         quickSearch_ = new QuickSearchViewModel(services_.quickSearch, this);
         setActive(true);
         track(QStringLiteral("quick_search_open"));
-    } else if (m == QLatin1String("hideQuickSearch")) {
+    } else if (m == Panel::hideQuickSearch) {
         quickSearchVisible_ = false;
         emit presentationChanged();
         drop(quickSearch_);
-    } else if (m == QLatin1String("setDestinationBoard")) {
+    } else if (m == Panel::setDestinationBoard) {
         setActiveBoard(call.arguments.toString());
-    } else if (m == QLatin1String("themeModeChanged")) {
+    } else if (m == Panel::themeModeChanged) {
         if (services_.applyTheme)
             services_.applyTheme(call.arguments.toString().value_or(QString()));
-    } else if (m == QLatin1String("compositingChanged")) {
+    } else if (m == Panel::compositingChanged) {
         compositing_ = call.arguments.toBool().value_or(true);
         emit compositingChanged();
     } else {
@@ -124,7 +125,7 @@ void PanelHost::closeQuickShare()
     quickShareVisible_ = false;
     emit presentationChanged();
     bridge::MethodChannel(channel_.messenger(), bridge::Messenger::Side::App, bridge::Channels::panel)
-        .invokeMethod(QStringLiteral("hidePanel"));
+        .invokeMethod(Panel::hidePanel);
 }
 
 void PanelHost::track(const QString &event)

@@ -18,6 +18,8 @@
 
 namespace {
 
+namespace Panel = bridge::Methods::Panel;
+
 const QString tag = QStringLiteral("Panel");
 // The preference's stored default: Super+Shift (the raw modifier bits of the stored hotkey).
 constexpr qint64 defaultQuickPasteModifiers = 1179648;
@@ -52,12 +54,12 @@ void PanelViewModel::setGate(SecurityGate *gate)
         gate_->setDialogHooks({
             .beforeDialog = [self]() -> QCoro::Task<> {
                 if (self)
-                    self->callHost(QStringLiteral("panel"), QStringLiteral("makeKeyWindow"));
+                    self->callHost(QStringLiteral("panel"), Panel::makeKeyWindow);
                 co_return;
             },
             .afterDialog = [self] {
                 if (self)
-                    self->callHost(QStringLiteral("panel"), QStringLiteral("resignKeyWindow"));
+                    self->callHost(QStringLiteral("panel"), Panel::resignKeyWindow);
             },
         });
     }
@@ -229,7 +231,7 @@ void PanelViewModel::makeActive(const QString &boardId)
         else
             services_.preferences->remove(PrefKeys::destinationBoardId);
     }
-    callHost(QStringLiteral("panel"), QStringLiteral("setDestinationBoard"), board ? QVariant(*board) : QVariant());
+    callHost(QStringLiteral("panel"), Panel::setDestinationBoard, board ? QVariant(*board) : QVariant());
     if (host_)
         host_->setActiveBoard(board);
     viewBoard(boardId);
@@ -342,7 +344,7 @@ void PanelViewModel::trash(const QString &clipId)
 {
     afterGate(clipId, [this](const ClipboardItem &clip) {
         services_.database->clipboardDao().deleteItem(clip.id);
-        callHost(QStringLiteral("clipboard"), QStringLiteral("playSound"), QStringLiteral("delete"));
+        callHost(QStringLiteral("clipboard"), bridge::Methods::Clipboard::playSound, QStringLiteral("delete"));
         refreshDashboard();
     });
 }
@@ -366,26 +368,26 @@ QCoro::Task<> PanelViewModel::dragOutAsync(QString clipId)
         co_return;
     const bool image = clip->type == ClipboardItemType::image || clip->type == ClipboardItemType::screenshot;
     if (image && clip->imagePath && !clip->imagePath->isEmpty())
-        callHost(QStringLiteral("paneldrag"), QStringLiteral("startNativeDragImage"), QVariantMap{{"imagePath", *clip->imagePath}});
+        callHost(QStringLiteral("paneldrag"), bridge::Methods::PanelDrag::startNativeDragImage, QVariantMap{{"imagePath", *clip->imagePath}});
     else if (clip->textContent && !clip->textContent->isEmpty())
-        callHost(QStringLiteral("paneldrag"), QStringLiteral("startNativeDragText"), QVariantMap{{"text", *clip->textContent}});
+        callHost(QStringLiteral("paneldrag"), bridge::Methods::PanelDrag::startNativeDragText, QVariantMap{{"text", *clip->textContent}});
 }
 
 // ---- header
 
 void PanelViewModel::openDashboard()
 {
-    callHost(QStringLiteral("panel"), QStringLiteral("openMainWindow"));
+    callHost(QStringLiteral("panel"), Panel::openMainWindow);
 }
 
 void PanelViewModel::toggleCapture()
 {
-    callHost(QStringLiteral("panel"), QStringLiteral("toggleMonitoring"));
+    callHost(QStringLiteral("panel"), Panel::toggleMonitoring);
 }
 
 void PanelViewModel::closePanel()
 {
-    callHost(QStringLiteral("panel"), QStringLiteral("hidePanel"));
+    callHost(QStringLiteral("panel"), Panel::hidePanel);
 }
 
 void PanelViewModel::dismissTip()
@@ -408,5 +410,5 @@ void PanelViewModel::callHost(const QString &channel, const QString &method, con
 
 void PanelViewModel::refreshDashboard()
 {
-    callHost(QStringLiteral("panel"), QStringLiteral("refreshDashboard"));
+    callHost(QStringLiteral("panel"), Panel::refreshDashboard);
 }
