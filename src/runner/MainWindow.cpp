@@ -3,9 +3,9 @@
 #include "ClipboardChannel.h"
 #include "CloudSyncChannel.h"
 #include "LaunchAtLoginChannel.h"
+#include "PanelWindowPresenter.h"
 #include "QuickSearchHost.h"
 #include "ScreenshotWatcherChannel.h"
-#include "PanelWindowPresenter.h"
 #include "StatusBarController.h"
 
 #include "bridge/method_channel.h"

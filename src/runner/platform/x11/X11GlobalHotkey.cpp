@@ -58,7 +58,8 @@ X11GlobalHotkey::X11GlobalHotkey(KeysAfterPress keysAfterPress, QObject *parent)
     holdLimit_->setSingleShot(true);
     holdLimit_->setInterval(defaultHoldLimitMs);
     connect(holdLimit_, &QTimer::timeout, this, [this] {
-        nativeLog(QStringLiteral("Hotkey: nothing took the keyboard in %1 ms; the keys typed meanwhile go on").arg(holdLimit_->interval()));
+        nativeLog(QStringLiteral("Hotkey: nothing took the keyboard in %1 ms; the keys typed meanwhile go on")
+                      .arg(holdLimit_->interval()));
         releaseKeyboard();
     });
     QCoreApplication::instance()->installNativeEventFilter(this);
@@ -172,8 +173,8 @@ bool X11GlobalHotkey::nativeEventFilter(const QByteArray &eventType, void *messa
         lastRelease_ = key->time;
         return true;
     }
-    // With Hold, every press of the grabbed key holds the keyboard. Key repeat sends a release and a press
-    // with the same time stamp; only a real press counts, and a repeat lets the keys go at once.
+    // With Hold, every press of the grabbed key holds the keyboard. Key repeat sends a release and
+    // a press with the same time stamp; only a real press counts, and a repeat lets the keys go.
     if (key->time == lastRelease_ && lastRelease_ != 0) {
         releaseKeyboard();
         return true;
