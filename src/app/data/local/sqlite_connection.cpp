@@ -2,7 +2,9 @@
 
 #include "data/local/storage_paths.h"
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <QThread>
 
 #include <sqlite3.h>
 
@@ -188,8 +190,19 @@ SqliteConnection::SqliteConnection(const QString &path, Options options, QObject
 
 void SqliteConnection::useWriteAheadLog()
 {
-    auto mode = prepare(QStringLiteral("PRAGMA journal_mode = WAL"));
-    mode.next();
+    // The switch needs the file to itself for a moment. When another connection opens the same
+    // file at that moment (both engines start together), SQLite answers "busy" at once without
+    // asking the busy handler, so the switch is tried again for as long as the busy timeout.
+    QElapsedTimer waited;
+    waited.start();
+    while (true) {
+        const int rc = sqlite3_exec(db_, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK)
+            break;
+        if ((rc & 0xff) != SQLITE_BUSY || waited.elapsed() >= options_.busyTimeoutMs)
+            fail(db_);
+        QThread::msleep(5);
+    }
     execute(QStringLiteral("PRAGMA synchronous = NORMAL"));
 }
 
