@@ -129,4 +129,8 @@ TEST(CommandLine, WindowCommandsReachTheRunningAppAndNeedOne)
 
     ASSERT_EQ(app.run({"quick-paste"}).exitCode, 0);
     EXPECT_TRUE(waitUntil([&] { return bool(visibleWindowNamed("Copyloom Panel", pid)); }, 5000));
+    // It has the keyboard, and Escape closes it.
+    ASSERT_TRUE(waitUntil([&] { return activeWindowName().startsWith("Copyloom Panel"); }, 5000));
+    toolOutput("xdotool", {"key", "Escape"});
+    EXPECT_TRUE(waitUntil([&] { return !visibleWindowNamed("Copyloom Panel", pid); }, 5000)) << "Escape closes Quick Paste";
 }

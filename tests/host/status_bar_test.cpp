@@ -90,13 +90,21 @@ protected:
 
     QRect available() const { return QGuiApplication::primaryScreen()->availableGeometry(); }
 
-    bool openDrawer()
+    testing::AssertionResult openDrawer()
     {
         controller->panelWindow().togglePanel();
-        return testing_support::waitUntil([&] {
-            return window.isVisible() && window.geometry() == PanelWindowPresenter::drawerFrame(available()) &&
-                   controller->panelWindow().isWatchingOutsideClicks();
-        });
+        if (testing_support::waitUntil([&] {
+                return window.isVisible() && window.geometry() == PanelWindowPresenter::drawerFrame(available()) &&
+                       controller->panelWindow().isWatchingOutsideClicks();
+            }))
+            return testing::AssertionSuccess();
+        const QRect g = window.geometry(), frame = PanelWindowPresenter::drawerFrame(available());
+        return testing::AssertionFailure()
+               << "visible " << window.isVisible() << ", closing " << controller->panelWindow().isPanelClosing()
+               << ", watching " << controller->panelWindow().isWatchingOutsideClicks() << ", at " << g.x() << ","
+               << g.y() << " " << g.width() << "x" << g.height() << ", frame " << frame.x() << "," << frame.y() << " "
+               << frame.width() << "x" << frame.height() << ", sent "
+               << methods(panelEngine.received).join(' ').toStdString();
     }
 
     bridge::Messenger mainMessenger;
