@@ -95,7 +95,11 @@ TEST(QuickPaste, AClipPastedIntoATerminalGoesWithCtrlShiftVAndIsMarkedAsPasted)
     ASSERT_TRUE(waitUntil([&] { return activeWindowName().startsWith("Copyloom Panel"); }, 5000)) << "Quick Paste takes the keyboard";
     ASSERT_TRUE(xdotool({"type", "--delay", "30", "alpha"}));
     ASSERT_TRUE(xdotool({"key", "Return"}));
-    ASSERT_TRUE(waitUntil([&] { return terminal.pastes().size() == 1; }, 5000)) << app.log().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return terminal.pastes().size() == 1; }, 5000))
+        << "the terminal got the keys \"" << terminal.typed().data() << "\"; Quick Paste is "
+        << (visibleWindowNamed("Copyloom Panel", app.process().processId()) ? "open" : "closed") << ", the active window \""
+        << activeWindowName().toStdString() << "\"\n"
+        << app.log().toStdString();
     EXPECT_EQ(terminal.pastes().first().text, "alpha release notes");
     EXPECT_TRUE(terminal.pastes().first().shift) << "a terminal pastes on Ctrl+Shift+V";
     EXPECT_FALSE(terminal.pastes().first().otherModifiers);
