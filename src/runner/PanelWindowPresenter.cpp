@@ -32,12 +32,6 @@ QScreen *panelScreen()
     return QGuiApplication::primaryScreen();
 }
 
-xcb_window_t activeWindow()
-{
-    xcb_connection_t *c = X11Connection::connection();
-    return X11Connection::windowProperty(X11Connection::rootWindow(c), "_NET_ACTIVE_WINDOW", c).value_or(XCB_NONE);
-}
-
 } // namespace
 
 PanelWindowPresenter::PanelWindowPresenter(QQuickWindow *panel, bridge::MethodChannel &panelChannel, QObject *parent)
@@ -334,7 +328,7 @@ void PanelWindowPresenter::watchOutsideClicks(bool on)
 void PanelWindowPresenter::makeKeyWindow()
 {
     watchOutsideClicks(false);
-    const xcb_window_t owner = activeWindow();
+    const xcb_window_t owner = X11Connection::activeWindow();
     if (!X11PointerMonitor::belongsToApplication(owner))
         keyboardOwner_ = owner;
     panel_->setFlag(Qt::WindowDoesNotAcceptFocus, false);

@@ -35,12 +35,6 @@ std::unique_ptr<QMimeData> clipboardSnapshot()
     return snapshot;
 }
 
-xcb_window_t activeWindow()
-{
-    xcb_connection_t *c = X11Connection::connection();
-    return X11Connection::windowProperty(X11Connection::rootWindow(c), "_NET_ACTIVE_WINDOW", c).value_or(XCB_NONE);
-}
-
 } // namespace
 
 QuickSearchHost::QuickSearchHost(bridge::Messenger *mainMessenger, ClipboardChannel *clipboard, QObject *parent)
@@ -91,7 +85,7 @@ QStringList QuickSearchHost::pasteShiftClasses()
 
 void QuickSearchHost::trigger()
 {
-    pasteTarget_ = activeWindow();
+    pasteTarget_ = X11Connection::activeWindow();
     nativeLog(QStringLiteral("QuickSearch triggered. Target window: 0x%1").arg(pasteTarget_, 0, 16));
     if (onTrigger)
         onTrigger();

@@ -60,6 +60,11 @@ std::optional<xcb_window_t> windowProperty(xcb_window_t window, const char *name
     return w;
 }
 
+xcb_window_t activeWindow(xcb_connection_t *c)
+{
+    return windowProperty(rootWindow(c), "_NET_ACTIVE_WINDOW", c).value_or(XCB_NONE);
+}
+
 std::optional<quint32> clientPid(xcb_window_t window, xcb_connection_t *c)
 {
     if (!c || window == XCB_NONE)

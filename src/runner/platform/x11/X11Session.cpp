@@ -73,10 +73,10 @@ WindowApplication X11Session::applicationOfWindow(xcb_window_t window, const QLi
 
 WindowApplication X11Session::activeApplication()
 {
-    const auto active = X11Connection::windowProperty(X11Connection::rootWindow(), "_NET_ACTIVE_WINDOW");
-    if (!active || *active == XCB_NONE)
+    const xcb_window_t active = X11Connection::activeWindow();
+    if (active == XCB_NONE)
         return {};
-    return applicationOfWindow(*active, DesktopApplications::all(), X11Connection::connection());
+    return applicationOfWindow(active, DesktopApplications::all(), X11Connection::connection());
 }
 
 QStringList X11Session::runningApplications()
@@ -98,19 +98,19 @@ QStringList X11Session::runningApplications()
 WindowApplication X11Session::applicationOfClipboardOwner(xcb_window_t owner, xcb_connection_t *c)
 {
     const QList<DesktopApplication> installed = DesktopApplications::all();
-    const auto active = X11Connection::windowProperty(X11Connection::rootWindow(c), "_NET_ACTIVE_WINDOW", c);
-    const bool hasActive = active && *active != XCB_NONE;
-    const auto activePid = hasActive ? windowPid(*active, c) : std::nullopt;
+    const xcb_window_t active = X11Connection::activeWindow(c);
+    const bool hasActive = active != XCB_NONE;
+    const auto activePid = hasActive ? windowPid(active, c) : std::nullopt;
     auto ownerPid = X11Connection::clientPid(owner, c);
     if (ownerPid && !QFile::exists(QStringLiteral("/proc/%1").arg(*ownerPid)))
         ownerPid = survivingChildOf(*ownerPid);
     if (!ownerPid) {
         if (!hasActive || activePid == quint32(QCoreApplication::applicationPid()))
             return {};
-        return applicationOfWindow(*active, installed, c);
+        return applicationOfWindow(active, installed, c);
     }
     if (hasActive && activePid == ownerPid)
-        return applicationOfWindow(*active, installed, c);
+        return applicationOfWindow(active, installed, c);
     if (X11Connection::property(owner, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, c))
         return applicationOfWindow(owner, installed, c);
     const QString executable = executableOfProcess(*ownerPid);
