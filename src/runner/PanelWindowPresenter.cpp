@@ -69,8 +69,11 @@ PanelWindowPresenter::PanelWindowPresenter(QQuickWindow *panel, bridge::MethodCh
                 settleQuickSearchKeyboard();
         } else if (panelWasActive_) {
             panelWasActive_ = false;
-            if (quickSearchMode_)
+            if (quickSearchMode_) {
+                nativeLog(QStringLiteral("QuickSearch: closed; the keyboard went to window 0x%1")
+                              .arg(X11Connection::activeWindow(), 0, 16));
                 dismissQuickSearch();
+            }
         }
     });
 }

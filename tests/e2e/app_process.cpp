@@ -1,5 +1,7 @@
 #include "app_process.h"
 
+#include "test_support.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -42,6 +44,12 @@ QByteArray AppProcess::log()
     fwrite(more.constData(), 1, size_t(more.size()), stderr);
     log_ += more;
     return log_;
+}
+
+bool AppProcess::waitForDashboardFocus(int timeoutMs)
+{
+    return testing_support::waitUntil([&] { return visibleWindowNamed("Copyloom", process_.processId()).has_value(); }, timeoutMs)
+           && testing_support::waitUntil([] { return activeWindowName() == "Copyloom"; }, timeoutMs);
 }
 
 void AppProcess::start(const QStringList &args)

@@ -21,6 +21,10 @@ public:
     QProcess &process() { return process_; }
     // Everything the started app has written to standard error so far.
     QByteArray log();
+    // Waits until the started app's dashboard shows and has the keyboard. The window manager maps
+    // it and hands it the keyboard some time after the app has started up: a test that moves the
+    // keyboard to a window of its own waits for this first, or the dashboard takes it back later.
+    bool waitForDashboardFocus(int timeoutMs = 20000);
 
     // Runs copyloom with the arguments to completion in the same home; returns exit code and output.
     struct Result

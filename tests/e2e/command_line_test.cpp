@@ -109,6 +109,7 @@ TEST(CommandLine, WindowCommandsReachTheRunningAppAndNeedOne)
 
     app.start();
     ASSERT_TRUE(waitUntil([&] { return app.log().contains("Monitoring started"); }, 20000));
+    ASSERT_TRUE(app.waitForDashboardFocus()) << app.log().toStdString();
     const qint64 pid = app.process().processId();
     ASSERT_FALSE(visibleWindowNamed("Copyloom Panel", pid));
 

@@ -55,6 +55,7 @@ TEST(QuickPaste, TheHotkeyOpensQuickPasteAndEnterPastesTheTypedClipIntoTheFocuse
     app.start();
     ASSERT_TRUE(waitUntil([&] { return app.log().contains("Monitoring started"); }, 20000));
     ASSERT_TRUE(waitUntil([&] { return app.log().contains("QuickSearch: registered hotkey"); }, 5000)) << app.log().toStdString();
+    ASSERT_TRUE(app.waitForDashboardFocus()) << app.log().toStdString();
 
     // What the user copied last, from another application.
     ASSERT_NO_FATAL_FAILURE(copyFromAnotherApp(app, "copied before"));
@@ -64,7 +65,9 @@ TEST(QuickPaste, TheHotkeyOpensQuickPasteAndEnterPastesTheTypedClipIntoTheFocuse
     // The user types at once, before Quick Paste has shown: no letter may get lost or reach the editor.
     ASSERT_TRUE(xdotool({"key", "super+shift+v", "type", "alpha"}));
     const qint64 pid = app.process().processId();
-    ASSERT_TRUE(waitUntil([&] { return bool(visibleWindowNamed("Copyloom Panel", pid)); }, 5000)) << app.log().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return bool(visibleWindowNamed("Copyloom Panel", pid)); }, 5000))
+        << "the active window \"" << activeWindowName().toStdString() << "\"\n"
+        << app.log().toStdString();
     ASSERT_TRUE(waitUntil([&] { return activeWindowName().startsWith("Copyloom Panel"); }, 5000)) << "Quick Paste takes the keyboard";
     ASSERT_TRUE(xdotool({"key", "Return"}));
 
@@ -88,6 +91,7 @@ TEST(QuickPaste, AClipPastedIntoATerminalGoesWithCtrlShiftVAndIsMarkedAsPasted)
     app.start();
     ASSERT_TRUE(waitUntil([&] { return app.log().contains("Monitoring started"); }, 20000));
     ASSERT_TRUE(waitUntil([&] { return app.log().contains("QuickSearch: registered hotkey"); }, 5000));
+    ASSERT_TRUE(app.waitForDashboardFocus()) << app.log().toStdString();
     ASSERT_NO_FATAL_FAILURE(copyFromAnotherApp(app, "copied before"));
     PasteTarget terminal("xterm", "XTerm");
     ASSERT_TRUE(terminal.activate());
