@@ -56,10 +56,12 @@ PanelWindowPresenter::PanelWindowPresenter(QQuickWindow *panel, bridge::MethodCh
     connect(pointerMonitor_, &X11PointerMonitor::pressedOutside, this, [this] {
         if (!isPanelVisible())
             return;
-        if (quickSearchMode_)
+        if (quickSearchMode_) {
+            nativeLog(QStringLiteral("QuickSearch: closed by a click outside it"));
             dismissQuickSearch();
-        else
+        } else {
             closePanel();
+        }
     });
     // Quick Paste closes when it loses the keyboard; the drawer stays (an outside click closes it).
     connect(panel_, &QWindow::activeChanged, this, [this] {
