@@ -72,8 +72,11 @@ PanelWindowPresenter::PanelWindowPresenter(QQuickWindow *panel, bridge::MethodCh
         } else if (panelWasActive_) {
             panelWasActive_ = false;
             if (quickSearchMode_) {
-                nativeLog(QStringLiteral("QuickSearch: closed; the keyboard went to window 0x%1")
-                              .arg(X11Connection::activeWindow(), 0, 16));
+                // The window manager may not have announced a window of this app yet; the toolkit knows it.
+                const QWindow *to = QGuiApplication::focusWindow();
+                nativeLog(to ? QStringLiteral("QuickSearch: closed; the keyboard went to this app's window \"%1\"").arg(to->title())
+                             : QStringLiteral("QuickSearch: closed; the keyboard went to window 0x%1")
+                                   .arg(X11Connection::activeWindow(), 0, 16));
                 dismissQuickSearch();
             }
         }
