@@ -315,6 +315,40 @@ TEST_F(PanelHostTest, QuickPasteTakesTheKeyboardAndClosesWhenItLosesIt)
     }
 }
 
+TEST_F(PanelHostTest, QuickPasteKeepsTheKeyboardWhenOnlyTheToolkitThinksItLostIt)
+{
+    // Another window of this app, as the dashboard is when the hotkey fires over it.
+    QWindow dashboard;
+    dashboard.resize(300, 200);
+    dashboard.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dashboard));
+    controller->panelWindow().showQuickSearchOverlay();
+    ASSERT_TRUE(testing_support::waitUntil([&] {
+        return window.isActive() && X11Connection::inputFocus() == xcb_window_t(window.winId());
+    }));
+    int deactivations = 0;
+    QObject::connect(&window, &QWindow::activeChanged, &window, [&] { deactivations += window.isActive() ? 0 : 1; });
+
+    // The focus-out the hotkey's grab gives the dashboard, handled once Quick Paste is active:
+    // when no focus-in follows within its wait, the toolkit calls no window of the app active,
+    // though the server still gives the keyboard to Quick Paste.
+    xcb_connection_t *c = X11Connection::connection();
+    xcb_focus_out_event_t focusOut{};
+    focusOut.response_type = XCB_FOCUS_OUT;
+    focusOut.detail = XCB_NOTIFY_DETAIL_ANCESTOR;
+    focusOut.event = xcb_window_t(dashboard.winId());
+    focusOut.mode = XCB_NOTIFY_MODE_GRAB;
+    xcb_send_event(c, 0, focusOut.event, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char *>(&focusOut));
+    xcb_flush(c);
+    ASSERT_TRUE(testing_support::waitUntil([&] { return deactivations > 0; })) << "the toolkit never dropped the keyboard";
+
+    EXPECT_TRUE(testing_support::waitUntil([&] { return window.isActive(); })) << "the toolkit is brought back in line";
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_TRUE(controller->panelWindow().isQuickSearchMode());
+    controller->panelWindow().dismissQuickSearch();
+    EXPECT_FALSE(window.isVisible());
+}
+
 TEST_F(PanelHostTest, QuickPasteShowsOnlyOnceThePanelHasItsSearchFieldReady)
 {
     // The panel answers showQuickSearch when its overlay is built with the focus in the field.

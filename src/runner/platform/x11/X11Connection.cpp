@@ -65,6 +65,16 @@ xcb_window_t activeWindow(xcb_connection_t *c)
     return windowProperty(rootWindow(c), "_NET_ACTIVE_WINDOW", c).value_or(XCB_NONE);
 }
 
+xcb_window_t inputFocus(xcb_connection_t *c)
+{
+    if (!c)
+        return XCB_NONE;
+    xcb_get_input_focus_reply_t *reply = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
+    const xcb_window_t focus = reply ? reply->focus : XCB_NONE;
+    std::free(reply);
+    return focus;
+}
+
 std::optional<quint32> clientPid(xcb_window_t window, xcb_connection_t *c)
 {
     if (!c || window == XCB_NONE)
