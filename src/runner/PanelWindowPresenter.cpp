@@ -24,12 +24,22 @@ namespace Panel = bridge::Methods::Panel;
 namespace {
 
 constexpr int surfaceCornerRadius = 28;
+constexpr int quickShareCornerRadius = 18;
 // The overlay fades in this long after it was framed, once the panel engine has drawn it.
 constexpr int overlayRevealDelayMs = 80;
 
 QScreen *panelScreen()
 {
     return QGuiApplication::primaryScreen();
+}
+
+// The window takes a rounded card's shape: clicks beside it reach the windows below, and without
+// a compositor nothing of the window shows outside it.
+QRegion roundedRegion(const QRect &rect, int radius)
+{
+    QPainterPath rounded;
+    rounded.addRoundedRect(QRectF(rect), radius, radius);
+    return QRegion(rounded.toFillPolygon().toPolygon());
 }
 
 } // namespace
@@ -304,11 +314,7 @@ void PanelWindowPresenter::updateQuickSearchOverlaySurface(double width, double 
     surface_ = surfaceRect(panel_->size(), width, height, top);
     if (!quickSearchMode_)
         return;
-    // The window takes the surface's rounded shape: clicks beside it reach the windows below, and
-    // without a compositor nothing of the window shows outside it.
-    QPainterPath rounded;
-    rounded.addRoundedRect(QRectF(surface_), surfaceCornerRadius, surfaceCornerRadius);
-    panel_->setMask(QRegion(rounded.toFillPolygon().toPolygon()));
+    panel_->setMask(roundedRegion(surface_, surfaceCornerRadius));
 }
 
 void PanelWindowPresenter::dismissQuickSearch()
@@ -327,8 +333,9 @@ void PanelWindowPresenter::showQuickSharePanel()
     closing_ = false;
     quickSearchMode_ = false;
     watchOutsideClicks(false);
-    panel_->setMask(QRegion());
-    present(quickShareFrame(screen->geometry(), screen->availableGeometry()), false);
+    const QRect frame = quickShareFrame(screen->geometry(), screen->availableGeometry());
+    panel_->setMask(roundedRegion(QRect(QPoint(), frame.size()), quickShareCornerRadius));
+    present(frame, false);
     sendPanel(Panel::showQuickShare);
 }
 

@@ -300,7 +300,11 @@ TEST_F(PanelHostTest, QuickPasteTakesTheKeyboardAndClosesWhenItLosesIt)
         EXPECT_EQ(methods(panelEngine.received), shown);
         // The window takes the shape of the search bar the overlay reports.
         controller->panelWindow().updateQuickSearchOverlaySurface(760, 76, 72);
-        EXPECT_EQ(controller->panelWindow().quickSearchSurface(), PanelWindowPresenter::surfaceRect(window.size(), 760, 76, 72));
+        const QRect surface = PanelWindowPresenter::surfaceRect(window.size(), 760, 76, 72);
+        EXPECT_EQ(controller->panelWindow().quickSearchSurface(), surface);
+        EXPECT_TRUE(window.mask().contains(surface.center()));
+        EXPECT_FALSE(window.mask().contains(surface.topLeft())) << "the corners are rounded off";
+        EXPECT_FALSE(window.mask().contains(surface.topLeft() - QPoint(0, 10))) << "nothing above the bar";
 
         controller->panelWindow().showQuickSearchOverlay(); // a second press while it shows changes nothing
         if (byFocus)
@@ -506,6 +510,10 @@ TEST_F(PanelHostTest, WithoutATrayTheDashboardIsToldAndTheCommandsStillWork)
     ASSERT_TRUE(testing_support::waitUntil([&] { return !window.isVisible(); }));
     controller->panelWindow().showQuickSharePanel();
     EXPECT_TRUE(window.isVisible());
+    const QRect card(QPoint(), window.size());
+    EXPECT_TRUE(window.mask().contains(card.center()));
+    EXPECT_FALSE(window.mask().contains(card.topLeft()) || window.mask().contains(card.bottomRight()))
+        << "quick share is a card with rounded corners";
     EXPECT_TRUE(testing_support::waitUntil([&] { return methods(panelEngine.received).endsWith("showQuickShare"); }));
     ASSERT_TRUE(panelEngine.call(QStringLiteral("hidePanel")).isSuccess());
     EXPECT_TRUE(testing_support::waitUntil([&] { return !window.isVisible(); }));

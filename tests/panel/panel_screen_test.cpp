@@ -250,9 +250,19 @@ TEST_F(PanelScreenTest, QuickShareShowsTheNewestClipAndClosesWithEscape)
     ASSERT_TRUE(waitFor("Quick Share"));
     EXPECT_TRUE(byText("the newest clip"));
     EXPECT_TRUE(byText("Sharing is not available yet."));
+    EXPECT_FALSE(byAccessibleName("Copyloom panel")) << "the drawer does not show through quick share's corners";
     QTest::keyClick(&window, Qt::Key_Escape);
     EXPECT_TRUE(testing_support::waitUntil([&] { return panel.methods().contains("hidePanel"); }));
     EXPECT_FALSE(host->quickShareVisible());
+    send("panelClosed");
+
+    add("4111 1111 1111 1111", ClipboardItemType::creditCard);
+    send("showQuickShare");
+    ASSERT_TRUE(waitFor("Quick Share"));
+    QQuickItem *shown = byObjectName("quickShareClip");
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->property("text").toString(), "•••• •••• •••• ••••");
+    EXPECT_FALSE(byText("4111 1111 1111 1111")) << "a card number is not shown in the clear";
 }
 
 TEST_F(PanelScreenTest, ASensitiveCardAsksForThePinWithTheKeyboardTakenAndGivesItBack)

@@ -2,8 +2,8 @@ import QtQuick
 import Copyloom.Controls
 import Copyloom.Panel
 
-// Quick share: the newest clip, and the note that sharing comes later. Escape or the close button
-// hides the panel.
+// Quick share: the newest clip (a sensitive one masked), and the note that sharing comes later.
+// Escape or the close button hides the panel.
 PanelGlass {
     id: root
     required property PanelHost host
@@ -47,8 +47,16 @@ PanelGlass {
             color: Theme.glassFill
             border.width: 1
             border.color: Theme.glassBorder
+            LmIcon {
+                id: kindIcon
+                anchors { left: parent.left; leftMargin: 12; top: parent.top; topMargin: 13 }
+                name: root.latest.sensitive ? "lock" : (root.latest.icon ?? "")
+                size: 14
+                color: Theme.accent
+            }
             Text {
-                anchors { fill: parent; margins: 12 }
+                objectName: "quickShareClip"
+                anchors { left: kindIcon.right; right: parent.right; top: parent.top; bottom: parent.bottom; margins: 12; leftMargin: 8 }
                 text: root.latest.text ?? ""
                 elide: Text.ElideRight
                 wrapMode: Text.Wrap

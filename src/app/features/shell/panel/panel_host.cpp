@@ -1,6 +1,7 @@
 #include "features/shell/panel/panel_host.h"
 
 #include "bridge/wire_names.h"
+#include "core/controls/clip_kinds.h"
 #include "data/local/app_database.h"
 #include "data/local/clip_display.h"
 #include "data/local/clipboard_dao.h"
@@ -114,10 +115,15 @@ QVariantMap PanelHost::latestClip() const
     if (items.isEmpty())
         return {};
     const ClipboardItem &clip = items.first();
-    QString text = clip.textContent.value_or(QString()).trimmed();
+    // A card number, key or password is not put on screen for anyone passing by.
+    const bool sensitive = ClipDisplay::isSensitive(clip);
+    QString text = sensitive ? ClipDisplay::maskedTitle(clip) : clip.textContent.value_or(QString()).trimmed();
     if (text.isEmpty())
         text = clip.imagePath ? QStringLiteral("Image") : QStringLiteral("Copied item");
-    return {{"kind", ClipboardItemTypes::name(clip.type)}, {"text", text}};
+    return {{"kind", ClipboardItemTypes::name(clip.type)},
+            {"icon", ClipKinds::iconName(clip.type)},
+            {"sensitive", sensitive},
+            {"text", text}};
 }
 
 void PanelHost::closeQuickShare()
