@@ -4,9 +4,11 @@
 #include "platform/x11/X11Connection.h"
 #include "test_window.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QMenu>
 #include <QProcess>
 #include <QQuickWindow>
@@ -319,6 +321,28 @@ TEST_F(PanelHostTest, QuickPasteTakesTheKeyboardAndClosesWhenItLosesIt)
     }
 }
 
+// Counts the focus-in events the server sends to each window of this process.
+class FocusInCounter : public QAbstractNativeEventFilter
+{
+public:
+    FocusInCounter() { QCoreApplication::instance()->installNativeEventFilter(this); }
+    ~FocusInCounter() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
+    int count(xcb_window_t window) const { return counts_.value(window); }
+    bool nativeEventFilter(const QByteArray &type, void *message, qintptr *) override
+    {
+        const auto *event = static_cast<const xcb_generic_event_t *>(message);
+        if (type == "xcb_generic_event_t" && (event->response_type & ~0x80) == XCB_FOCUS_IN) {
+            const auto *focusIn = reinterpret_cast<const xcb_focus_in_event_t *>(event);
+            if (focusIn->detail != XCB_NOTIFY_DETAIL_POINTER)
+                ++counts_[focusIn->event];
+        }
+        return false;
+    }
+
+private:
+    QHash<xcb_window_t, int> counts_;
+};
+
 TEST_F(PanelHostTest, QuickPasteKeepsTheKeyboardWhenOnlyTheToolkitThinksItLostIt)
 {
     // Another window of this app, as the dashboard is when the hotkey fires over it.
@@ -326,9 +350,12 @@ TEST_F(PanelHostTest, QuickPasteKeepsTheKeyboardWhenOnlyTheToolkitThinksItLostIt
     dashboard.resize(300, 200);
     dashboard.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dashboard));
+    // The toolkit may call Quick Paste active before the server's focus-in arrives; that focus-in
+    // would end the wait this test needs to run out, so the test waits for it first.
+    FocusInCounter focusIns;
     controller->panelWindow().showQuickSearchOverlay();
     ASSERT_TRUE(testing_support::waitUntil([&] {
-        return window.isActive() && X11Connection::inputFocus() == xcb_window_t(window.winId());
+        return window.isActive() && focusIns.count(xcb_window_t(window.winId())) > 0;
     }));
     int deactivations = 0;
     QObject::connect(&window, &QWindow::activeChanged, &window, [&] { deactivations += window.isActive() ? 0 : 1; });
