@@ -87,15 +87,15 @@ PanelWindowPresenter::PanelWindowPresenter(QQuickWindow *panel, bridge::MethodCh
             // keyboard: a focus-out on another window of this app (the hotkey's own grab sends
             // one) starts a short timer that activating this window by request does not stop.
             // The server decides; the toolkit is brought back in line.
-            const xcb_window_t focus = X11Connection::inputFocus();
-            if (focus == xcb_window_t(panel_->winId())) {
+            if (PasteHelper::hasInputFocus(xcb_window_t(panel_->winId()))) {
                 panel_->requestActivate();
                 return;
             }
             // The window manager may not have announced a window of this app yet; the toolkit knows it.
             const QWindow *to = QGuiApplication::focusWindow();
             nativeLog(to ? QStringLiteral("QuickSearch: closed; the keyboard went to this app's window \"%1\"").arg(to->title())
-                         : QStringLiteral("QuickSearch: closed; the keyboard went to window 0x%1").arg(focus, 0, 16));
+                         : QStringLiteral("QuickSearch: closed; the keyboard went to window 0x%1")
+                               .arg(X11Connection::inputFocus(), 0, 16));
             dismissQuickSearch();
         }
     });

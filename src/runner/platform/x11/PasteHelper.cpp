@@ -89,9 +89,7 @@ bool hasInputFocus(xcb_window_t window)
     xcb_connection_t *c = X11Connection::connection();
     if (!c || window == XCB_NONE)
         return false;
-    xcb_get_input_focus_reply_t *focus = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
-    xcb_window_t at = focus ? focus->focus : XCB_NONE;
-    std::free(focus);
+    xcb_window_t at = X11Connection::inputFocus(c);
     // None and PointerRoot (0 and 1) are no window; climb from the focused window to the root.
     while (at > XCB_INPUT_FOCUS_POINTER_ROOT) {
         if (at == window)
